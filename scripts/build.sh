@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds one build tree.
+# Usage: scripts/build.sh BUILD_DIR [extra cmake arguments...]
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="$1"; shift
+cmake -S "$here" -B "$build" -G Ninja "$@" >/dev/null
+cmake --build "$build" -j "$(nproc)"

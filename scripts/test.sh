@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the full build, then the GUI-free
+# libraries again under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$here/scripts/deps.sh"
+export QT_QPA_PLATFORM=offscreen
+jobs="$(nproc)"
+
+bash "$here/scripts/build.sh" "$here/build"
+ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+
+bash "$here/scripts/build.sh" "$here/build-asan" -DQLX_CORE_ONLY=ON -DQLX_SANITIZE=ON \
+  -DCMAKE_BUILD_TYPE=Debug -DQLX_BUILD_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"

@@ -1,0 +1,263 @@
+#include "engine/VelDataSet.h"
+
+#include "engine/SqlDialect.h"
+#include "engine/VelBlobStream.h"
+#include "engine/VelDatabase.h"
+#include "engine/VelSession.h"
+
+namespace {
+
+EVelException StateError(const QString& text) { return EVelException(VelError::DatasetState, text); }
+
+QVariant ColumnValue(sqlite3_stmt* stmt, int column) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, column);
+    case SQLITE_TEXT:
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                               sqlite3_column_bytes(stmt, column));
+    case SQLITE_BLOB: {
+      const void* data = sqlite3_column_blob(stmt, column);
+      return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(stmt, column));
+    }
+    default: return {};
+  }
+}
+
+}  // namespace
+
+TVelDataSet::TVelDataSet() = default;
+TVelDataSet::~TVelDataSet() = default;
+
+void TVelDataSet::SetDatabaseName(const QString& value) {
+  if (Active()) Close();
+  FDatabaseName = value;
+}
+
+void TVelDataSet::SetSessionName(const QString& value) {
+  if (Active()) Close();
+  FSessionName = value;
+}
+
+TVelDatabase& TVelDataSet::Database() {
+  TVelSession* session = TVelSession::Find(FSessionName);
+  if (!session) throw StateError(QStringLiteral("Session '%1' does not exist").arg(FSessionName));
+  return session->Database(FDatabaseName);
+}
+
+void TVelDataSet::Open() {
+  if (Active()) return;
+  FDatabase = &Database();
+  sqlite3* db = FDatabase->Connection().Handle();
+  FCursorSql = CursorSql();
+  FCursor = VelStatement(db, FCursorSql);
+  sqlite3_stmt* stmt = FCursor.get();
+  FFields.clear();
+  FColumnOfField.clear();
+  FRowIdColumn = -1;
+  const int columns = stmt ? sqlite3_column_count(stmt) : 0;
+  for (int c = 0; c < columns; ++c) {
+    const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+    if (name == kRowIdColumn) {
+      FRowIdColumn = c;
+      continue;
+    }
+    FColumnOfField.push_back(c);
+    FFields.push_back(std::make_unique<TVelField>(*this, int(FFields.size()), name,
+                                                  ParseDeclaredType(sqlite3_column_decltype(stmt, c))));
+  }
+  FValues.assign(FFields.size(), QVariant());
+  FModified.assign(FFields.size(), 0);
+  FState = dsBrowse;
+  try {
+    First();
+    AfterOpen();
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void TVelDataSet::Close() {
+  FCursor = VelStatement();
+  FFields.clear();
+  FValues.clear();
+  FModified.clear();
+  FState = dsInactive;
+  FEof = true;
+  FDatabase = nullptr;
+}
+
+void TVelDataSet::LoadRow() {
+  sqlite3_stmt* stmt = FCursor.get();
+  for (size_t i = 0; i < FFields.size(); ++i) FValues[i] = ColumnValue(stmt, FColumnOfField[i]);
+  FRowId = FRowIdColumn >= 0 ? sqlite3_column_int64(stmt, FRowIdColumn) : 0;
+  std::fill(FModified.begin(), FModified.end(), 0);
+}
+
+void TVelDataSet::First() {
+  if (!Active()) throw StateError(QStringLiteral("Dataset not open"));
+  if (FState != dsBrowse) Cancel();
+  FCursor.Reset();
+  FEof = !FCursor.Step();
+  if (!FEof) LoadRow();
+  else std::fill(FValues.begin(), FValues.end(), QVariant());
+}
+
+void TVelDataSet::Next() {
+  if (!Active()) throw StateError(QStringLiteral("Dataset not open"));
+  if (FState != dsBrowse) Post();
+  if (FEof) return;
+  FEof = !FCursor.Step();
+  if (!FEof) LoadRow();
+  else std::fill(FValues.begin(), FValues.end(), QVariant());
+}
+
+int TVelDataSet::RecordCount() {
+  if (!Active()) throw StateError(QStringLiteral("Dataset not open"));
+  return int(FDatabase->Connection().QueryInt(QStringLiteral("SELECT count(*) FROM (%1)").arg(FCursorSql)));
+}
+
+TVelField* TVelDataSet::FindField(const QString& name) {
+  for (auto& field : FFields)
+    if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0) return field.get();
+  return nullptr;
+}
+
+TVelField& TVelDataSet::FieldByName(const QString& name) {
+  if (TVelField* field = FindField(name)) return *field;
+  throw EVelException(VelError::FieldNotFound, QStringLiteral("Field '%1' not found").arg(name));
+}
+
+TVelField& TVelDataSet::Fields(int index) {
+  if (index < 0 || index >= FieldCount())
+    throw EVelException(VelError::FieldNotFound, QStringLiteral("Field index %1 out of range").arg(index));
+  return *FFields[index];
+}
+
+void TVelDataSet::SetStoredValue(int index, QVariant value) {
+  if (FState != dsEdit && FState != dsInsert) throw StateError(QStringLiteral("Dataset not in edit or insert mode"));
+  FValues.at(index) = std::move(value);
+  FModified.at(index) = 1;
+}
+
+void TVelDataSet::RequireBrowseRow(const char* operation) const {
+  if (FState != dsBrowse) throw StateError(QStringLiteral("Dataset not in browse mode"));
+  if (EditableTable().isEmpty() || FRowIdColumn < 0)
+    throw StateError(QStringLiteral("Cannot modify a read-only dataset (%1)").arg(QLatin1String(operation)));
+}
+
+void TVelDataSet::Edit() {
+  RequireBrowseRow("Edit");
+  if (FEof) throw StateError(QStringLiteral("No current record to edit"));
+  if (FDatabase->ReadOnly() && !FDatabase->IsMemory())
+    throw EVelException(VelError::ReadOnlyDatabase, QStringLiteral("Cannot modify a read-only database"));
+  FState = dsEdit;
+}
+
+void TVelDataSet::Insert() {
+  RequireBrowseRow("Insert");
+  if (FDatabase->ReadOnly() && !FDatabase->IsMemory())
+    throw EVelException(VelError::ReadOnlyDatabase, QStringLiteral("Cannot modify a read-only database"));
+  std::fill(FValues.begin(), FValues.end(), QVariant());
+  std::fill(FModified.begin(), FModified.end(), 0);
+  FState = dsInsert;
+}
+
+void TVelDataSet::Append() { Insert(); }
+
+void TVelDataSet::BindValue(sqlite3_stmt* stmt, int parameter, const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::LongLong: sqlite3_bind_int64(stmt, parameter, value.toLongLong()); break;
+    case QMetaType::Double: sqlite3_bind_double(stmt, parameter, value.toDouble()); break;
+    case QMetaType::QString: {
+      const QByteArray utf8 = value.toString().toUtf8();
+      sqlite3_bind_text(stmt, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+      break;
+    }
+    case QMetaType::QByteArray: {
+      const QByteArray bytes = value.toByteArray();
+      sqlite3_bind_blob(stmt, parameter, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+      break;
+    }
+    default: sqlite3_bind_null(stmt, parameter); break;
+  }
+}
+
+void TVelDataSet::Post() {
+  if (FState != dsEdit && FState != dsInsert) return;
+  const QString table = QStringLiteral("%1.%2").arg(EditableSchema(), SqlDialect::QuoteName(EditableTable()));
+  QStringList names;
+  std::vector<int> changed;
+  for (size_t i = 0; i < FFields.size(); ++i)
+    if (FModified[i]) {
+      names << SqlDialect::QuoteName(FFields[i]->FieldName());
+      changed.push_back(int(i));
+    }
+  sqlite3* db = FDatabase->Connection().Handle();
+  if (FState == dsEdit) {
+    if (!changed.empty()) {
+      VelStatement update(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE _rowid_ = ?")
+                                  .arg(table, names.join(QStringLiteral(" = ?, "))));
+      int p = 1;
+      for (int i : changed) BindValue(update.get(), p++, FValues[i]);
+      sqlite3_bind_int64(update.get(), p, FRowId);
+      update.Step();
+    }
+  } else {
+    const QString sql = changed.empty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(table, names.join(QStringLiteral(", ")),
+                                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    VelStatement insert(db, sql);
+    int p = 1;
+    for (int i : changed) BindValue(insert.get(), p++, FValues[i]);
+    insert.Step();
+    ReloadRow(sqlite3_last_insert_rowid(db));
+  }
+  std::fill(FModified.begin(), FModified.end(), 0);
+  FState = dsBrowse;
+}
+
+// Reads the row back after an insert so that numbered columns show the
+// number they were given.
+void TVelDataSet::ReloadRow(qint64 rowId) {
+  FRowId = rowId;
+  QStringList names;
+  for (const auto& field : FFields) names << SqlDialect::QuoteName(field->FieldName());
+  try {
+    VelStatement row(FDatabase->Connection().Handle(),
+                     QStringLiteral("SELECT %1 FROM %2.%3 WHERE _rowid_ = %4")
+                         .arg(names.join(QStringLiteral(", ")), EditableSchema(),
+                              SqlDialect::QuoteName(EditableTable()))
+                         .arg(rowId));
+    if (row.Step())
+      for (size_t i = 0; i < FFields.size(); ++i) FValues[i] = ColumnValue(row.get(), int(i));
+  } catch (const EVelException&) {
+    // A column of the query is an expression: the values as set stay.
+  }
+}
+
+void TVelDataSet::Cancel() {
+  if (FState != dsEdit && FState != dsInsert) return;
+  FState = dsBrowse;
+  if (!FEof) LoadRow();
+}
+
+void TVelDataSet::Delete() {
+  RequireBrowseRow("Delete");
+  if (FEof) throw StateError(QStringLiteral("No current record to delete"));
+  VelStatement del(FDatabase->Connection().Handle(),
+                   QStringLiteral("DELETE FROM %1.%2 WHERE _rowid_ = %3")
+                       .arg(EditableSchema(), SqlDialect::QuoteName(EditableTable()))
+                       .arg(FRowId));
+  del.Step();
+  Next();
+}
+
+std::unique_ptr<TVelBLOBStream> TVelDataSet::CreateBlobStream(TVelField& field, TBlobStreamMode mode) {
+  if (mode == bmWrite && FState != dsEdit && FState != dsInsert)
+    throw StateError(QStringLiteral("Dataset not in edit or insert mode"));
+  return std::make_unique<TVelBLOBStream>(field, mode);
+}

@@ -1,0 +1,180 @@
+#include "engine/ContainerFormat.h"
+#include "engine/EVelException.h"
+#include "support/TempDatabase.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <cstring>
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  return f.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+int OpenErrorCode(TVelDatabase& db) {
+  try {
+    db.Open();
+  } catch (const EVelException& e) {
+    return e.NativeErrorCode();
+  }
+  return 0;
+}
+
+class ContainerTest : public DatabaseFixture {
+ protected:
+  // A small database with one table and a row, closed.
+  QString MakeSample(const QString& name, const QString& password = QString()) {
+    auto db = Create(name, QStringLiteral("sample"), password);
+    Exec(QStringLiteral("sample"), QStringLiteral("CREATE TABLE T (A INTEGER, B WIDECHAR(20))"));
+    Exec(QStringLiteral("sample"), QStringLiteral("INSERT INTO T (A, B) VALUES (7, 'seven')"));
+    db->Close();
+    return Path(name);
+  }
+};
+
+TEST_F(ContainerTest, NewFileHasTheFixedHeaderLayout) {
+  const QByteArray bytes = ReadAll(MakeSample(QStringLiteral("new.qdb")));
+  ASSERT_GT(bytes.size(), Container::kFirstPageOffset);
+  EXPECT_EQ(bytes.left(16), QByteArray("VELSTOREDATAFILE"));
+  std::int16_t headerSize, pageSize, cryptoSize, lockedSize;
+  double version;
+  std::memcpy(&headerSize, bytes.constData() + 16, 2);
+  std::memcpy(&version, bytes.constData() + 18, 8);
+  std::memcpy(&pageSize, bytes.constData() + 26, 2);
+  std::memcpy(&cryptoSize, bytes.constData() + 76, 2);
+  std::memcpy(&lockedSize, bytes.constData() + 356, 2);
+  EXPECT_EQ(headerSize, 76);
+  EXPECT_DOUBLE_EQ(version, 7.94);
+  EXPECT_EQ(pageSize, 4096);
+  EXPECT_EQ(cryptoSize, 280);
+  EXPECT_EQ(lockedSize, 20);
+  EXPECT_EQ(std::uint8_t(bytes[42]), 2) << "closed correctly";
+  EXPECT_EQ(std::uint8_t(bytes[43]), 0) << "no password";
+  EXPECT_EQ(bytes.mid(44, 32), QByteArray(32, '\0'));
+  EXPECT_EQ((bytes.size() - Container::kFirstPageOffset) % 4096, 0) << "whole pages after the prefix";
+  EXPECT_EQ(bytes.mid(Container::kFirstPageOffset, 4), QByteArray("QLXP")) << "page header first";
+}
+
+TEST_F(ContainerTest, EncryptedFileSetsFlagAndCheckValue) {
+  const QByteArray bytes = ReadAll(MakeSample(QStringLiteral("enc.qdb"), QStringLiteral("secret")));
+  EXPECT_EQ(std::uint8_t(bytes[43]), 0xFF);
+  EXPECT_EQ(std::uint8_t(bytes[78]), 0) << "Rijndael 128";
+  EXPECT_NE(bytes.mid(80, 256), QByteArray(256, '\0'));
+}
+
+TEST_F(ContainerTest, CheckValueIsTheUnfinishedCrc32) {
+  // CRC-32 without the initial and final inversion: the value for "123456789"
+  // differs from the common 0xCBF43926.
+  const char* text = "123456789";
+  const auto* data = reinterpret_cast<const std::uint8_t*>(text);
+  EXPECT_EQ(Container::CheckValue(data, 0), 0u);
+  std::uint32_t expected = 0;
+  for (int i = 0; i < 9; ++i) {  // bitwise reference of the same definition
+    expected ^= data[i];
+    for (int k = 0; k < 8; ++k) expected = (expected & 1) ? (expected >> 1) ^ 0xEDB88320u : expected >> 1;
+  }
+  EXPECT_EQ(Container::CheckValue(data, 9), expected);
+  EXPECT_NE(expected, 0xCBF43926u);
+}
+
+TEST_F(ContainerTest, DatabaseAppendedToOtherDataIsFoundAndOpened) {
+  const QByteArray database = ReadAll(MakeSample(QStringLiteral("plain.qdb")));
+  QByteArray stub(1000, 'S');
+  WriteAll(Path(QStringLiteral("book.bin")), stub + database);
+
+  auto db = Bind(QStringLiteral("book.bin"), QStringLiteral("book"));
+  db->SetReadOnly(true);
+  db->Open();
+  EXPECT_EQ(db->HeaderOffset(), 1000);
+  EXPECT_EQ(Value(QStringLiteral("book"), QStringLiteral("SELECT B FROM T WHERE A = 7")), QStringLiteral("seven"));
+}
+
+TEST_F(ContainerTest, SignatureWithWrongHeaderSizeAtStartIsSkippedByTheScan) {
+  const QByteArray database = ReadAll(MakeSample(QStringLiteral("plain.qdb")));
+  QByteArray decoy("VELSTOREDATAFILE");
+  decoy.append(char(77)).append(char(0));  // header size 77: not a header
+  decoy.append(QByteArray(500 - decoy.size(), 'x'));
+  WriteAll(Path(QStringLiteral("decoy.bin")), decoy + database);
+
+  auto db = Bind(QStringLiteral("decoy.bin"), QStringLiteral("decoy"));
+  db->SetReadOnly(true);
+  db->Open();
+  EXPECT_EQ(db->HeaderOffset(), 500);
+  EXPECT_EQ(Int(QStringLiteral("decoy"), QStringLiteral("SELECT A FROM T")), 7);
+}
+
+TEST_F(ContainerTest, BrokenFilesGiveEngineErrorsNotCrashes) {
+  const QByteArray good = ReadAll(MakeSample(QStringLiteral("good.qdb")));
+  QByteArray badCrypto = good;
+  const std::int16_t wrongSize = 300;
+  std::memcpy(badCrypto.data() + 76, &wrongSize, 2);
+  QByteArray random(64 * 1024, '\0');
+  QRandomGenerator rng(42);
+  for (char& c : random) c = char(rng.bounded(256));
+  QByteArray corruptPage = good;
+  corruptPage[Container::kFirstPageOffset + 200] = char(corruptPage[Container::kFirstPageOffset + 200] ^ 0x55);
+
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    int code;
+  };
+  const Case cases[] = {
+      {"empty", QByteArray(), VelError::InvalidFileFormat},
+      {"random", random, VelError::InvalidFileFormat},
+      {"truncated in header", good.left(60), VelError::InvalidDatabaseFormat},
+      {"truncated in prefix", good.left(200), VelError::InvalidDatabaseFormat},
+      {"bad crypto size", badCrypto, VelError::InvalidDatabaseFormat},
+      {"changed page", corruptPage, VelError::DamagedPage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString name = QString::fromLatin1(c.name).replace(u' ', u'_');
+    WriteAll(Path(name), c.bytes);
+    auto db = Bind(name, QStringLiteral("broken"));
+    EXPECT_EQ(OpenErrorCode(*db), c.code);
+    EXPECT_FALSE(db->Connected());
+  }
+}
+
+TEST_F(ContainerTest, TruncatedPagesAreAnErrorWhenRead) {
+  auto db = Create(QStringLiteral("big.qdb"), QStringLiteral("big"));
+  Exec(QStringLiteral("big"), QStringLiteral("CREATE TABLE T (A INTEGER, B MEMOTEXT)"));
+  for (int i = 0; i < 50; ++i)
+    Exec(QStringLiteral("big"), QStringLiteral("INSERT INTO T VALUES (%1, '%2')").arg(i).arg(QString(2000, QChar(char16_t(u'a' + i % 26)))));
+  db->Close();
+  QFile f(Path(QStringLiteral("big.qdb")));
+  ASSERT_TRUE(f.resize(f.size() / 2));
+
+  auto again = Bind(QStringLiteral("big.qdb"), QStringLiteral("big2"));
+  try {
+    again->Open();
+    Int(QStringLiteral("big2"), QStringLiteral("SELECT count(*) FROM T WHERE length(B) > 0"));
+    FAIL() << "reading a truncated file succeeded";
+  } catch (const EVelException& e) {
+    EXPECT_EQ(e.NativeErrorCode(), VelError::InvalidDatabaseFormat);
+  }
+}
+
+TEST_F(ContainerTest, MissingFileIsTheRunTimesError) {
+  auto db = Bind(QStringLiteral("absent.qdb"), QStringLiteral("absent"));
+  try {
+    db->Open();
+    FAIL();
+  } catch (const EVelException&) {
+    FAIL() << "expected the run time's database error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Database file '")));
+  }
+}
+
+}  // namespace
