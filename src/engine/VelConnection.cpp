@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -15,12 +16,13 @@ constexpr char kSharedMemoryUri[] = "file:quillnest-memory?mode=memory&cache=sha
 
 // The shared in-memory database lives while at least one connection to it is
 // open; this one keeps it for the whole run.
+sqlite3* gMemoryKeeper = nullptr;
+
 void KeepSharedMemoryAlive() {
   static std::once_flag once;
   std::call_once(once, [] {
-    sqlite3* keeper = nullptr;
-    sqlite3_open_v2(kSharedMemoryUri, &keeper,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    sqlite3_open_v2(kSharedMemoryUri, &gMemoryKeeper, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                    nullptr);
   });
 }
 
@@ -69,6 +71,19 @@ void LikeFunction(sqlite3_context* ctx, int, sqlite3_value** args) {
   sqlite3_result_int(ctx, LikeMatch(Text(args[0]), Text(args[1])) ? 1 : 0);
 }
 
+int ReadOnlyAuthorizer(void*, int action, const char*, const char*, const char* database, const char*) {
+  switch (action) {
+    case SQLITE_INSERT: case SQLITE_UPDATE: case SQLITE_DELETE:
+    case SQLITE_CREATE_TABLE: case SQLITE_CREATE_INDEX: case SQLITE_DROP_TABLE: case SQLITE_DROP_INDEX:
+    case SQLITE_ALTER_TABLE: case SQLITE_CREATE_TRIGGER: case SQLITE_DROP_TRIGGER:
+    case SQLITE_CREATE_VIEW: case SQLITE_DROP_VIEW:
+      if (database && (std::strcmp(database, "memory") == 0 || std::strcmp(database, "temp") == 0)) return SQLITE_OK;
+      return SQLITE_DENY;
+    default:
+      return SQLITE_OK;
+  }
+}
+
 }  // namespace
 
 EVelException SqliteError(sqlite3* db, int rc) {
@@ -89,7 +104,8 @@ EVelException SqliteError(sqlite3* db, int rc) {
     case SQLITE_FULL: return EVelException(VelError::DiskFull, QStringLiteral("Disk full: %1").arg(message));
     case SQLITE_IOERR: return EVelException(VelError::IoError, QStringLiteral("I/O error: %1").arg(message));
     case SQLITE_CONSTRAINT: return EVelException(VelError::Constraint, message);
-    case SQLITE_AUTH: return VelErrors::IncorrectPassword();
+    case SQLITE_AUTH:  // refused by the read-only authorizer
+      return EVelException(VelError::ReadOnlyDatabase, QStringLiteral("Cannot modify a read-only database"));
     case SQLITE_INTERRUPT: return EVelException(VelError::Cancelled, QStringLiteral("Operation cancelled"));
     default: return EVelException(VelError::SqlError, message);
   }
@@ -114,6 +130,10 @@ VelConnection::~VelConnection() { sqlite3_close_v2(FDb); }
 void VelConnection::UpdateHook(void* self, int op, const char*, const char* table, sqlite3_int64 rowid) {
   if (op == SQLITE_INSERT)
     static_cast<VelConnection*>(self)->FLastInserted.insert(QString::fromUtf8(table).toLower(), rowid);
+}
+
+void VelConnection::SetReadOnly(bool readOnly) {
+  sqlite3_set_authorizer(FDb, readOnly ? ReadOnlyAuthorizer : nullptr, nullptr);
 }
 
 void VelConnection::Raise(int rc) const { throw SqliteError(FDb, rc); }

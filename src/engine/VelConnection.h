@@ -32,6 +32,10 @@ class VelConnection {
   // table's stored last value.
   qint64 LastAutoinc(const QString& table);
 
+  // A read-only connection refuses every change to its file (and to attached
+  // files), while the shared in-memory database stays writable.
+  void SetReadOnly(bool readOnly);
+
   // Makes sure the engine's column catalogue exists in `schema`.
   void EnsureCatalog(const QString& schema);
   // Removes the catalogue rows of a dropped table.

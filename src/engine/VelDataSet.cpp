@@ -69,6 +69,7 @@ void TVelDataSet::Open() {
   FValues.assign(FFields.size(), QVariant());
   FModified.assign(FFields.size(), 0);
   FState = dsBrowse;
+  FindRowIdAlias();
   try {
     First();
     AfterOpen();
@@ -80,6 +81,10 @@ void TVelDataSet::Open() {
 
 void TVelDataSet::Close() {
   FCursor = VelStatement();
+  FCachedStatement = VelStatement();
+  FCachedSql.clear();
+  FCachedState = dsInactive;
+  FRowIdAliasField = -1;
   FFields.clear();
   FValues.clear();
   FModified.clear();
@@ -184,8 +189,29 @@ void TVelDataSet::BindValue(sqlite3_stmt* stmt, int parameter, const QVariant& v
   }
 }
 
+void TVelDataSet::FindRowIdAlias() {
+  FRowIdAliasField = -1;
+  if (EditableTable().isEmpty() || FRowIdColumn < 0) return;
+  const QByteArray schema = EditableSchema().toUtf8(), table = EditableTable().toUtf8();
+  for (size_t i = 0; i < FFields.size(); ++i) {
+    const char* declared = nullptr;
+    int notNull = 0, primaryKey = 0, autoinc = 0;
+    const QByteArray column = FFields[i]->FieldName().toUtf8();
+    if (sqlite3_table_column_metadata(FDatabase->Connection().Handle(), schema.constData(), table.constData(),
+                                      column.constData(), &declared, nullptr, &notNull, &primaryKey, &autoinc) == SQLITE_OK &&
+        primaryKey && declared && QByteArray(declared).compare("INTEGER", Qt::CaseInsensitive) == 0) {
+      FRowIdAliasField = int(i);
+      return;
+    }
+  }
+}
+
 void TVelDataSet::Post() {
   if (FState != dsEdit && FState != dsInsert) return;
+  if (FCachedStatement.get() && FCachedState == FState && FCachedModified == FModified) {
+    PostWith(FCachedStatement);
+    return;
+  }
   const QString table = QStringLiteral("%1.%2").arg(EditableSchema(), SqlDialect::QuoteName(EditableTable()));
   QStringList names;
   std::vector<int> changed;
@@ -194,49 +220,43 @@ void TVelDataSet::Post() {
       names << SqlDialect::QuoteName(FFields[i]->FieldName());
       changed.push_back(int(i));
     }
-  sqlite3* db = FDatabase->Connection().Handle();
-  if (FState == dsEdit) {
-    if (!changed.empty()) {
-      VelStatement update(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE _rowid_ = ?")
-                                  .arg(table, names.join(QStringLiteral(" = ?, "))));
-      int p = 1;
-      for (int i : changed) BindValue(update.get(), p++, FValues[i]);
-      sqlite3_bind_int64(update.get(), p, FRowId);
-      update.Step();
-    }
-  } else {
-    const QString sql = changed.empty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(table, names.join(QStringLiteral(", ")),
-                                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    VelStatement insert(db, sql);
-    int p = 1;
-    for (int i : changed) BindValue(insert.get(), p++, FValues[i]);
-    insert.Step();
-    ReloadRow(sqlite3_last_insert_rowid(db));
+  if (FState == dsEdit && changed.empty()) {
+    FState = dsBrowse;
+    return;
+  }
+  const QString sql =
+      FState == dsEdit
+          ? QStringLiteral("UPDATE %1 SET %2 = ? WHERE _rowid_ = ?").arg(table, names.join(QStringLiteral(" = ?, ")))
+      : changed.empty()
+          ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, names.join(QStringLiteral(", ")),
+                     QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+  FCachedStatement = VelStatement(FDatabase->Connection().Handle(), sql);
+  FCachedSql = sql;
+  FCachedState = FState;
+  FCachedModified = FModified;
+  PostWith(FCachedStatement);
+}
+
+void TVelDataSet::PostWith(VelStatement& statement) {
+  sqlite3_stmt* stmt = statement.get();
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  int p = 1;
+  for (size_t i = 0; i < FFields.size(); ++i)
+    if (FModified[i]) BindValue(stmt, p++, FValues[i]);
+  if (FState == dsEdit) sqlite3_bind_int64(stmt, p, FRowId);
+  statement.Step();
+  statement.Reset();
+  if (FState == dsInsert) {
+    // No column has a default, so the new row holds what was set, and the
+    // row ID where the table numbers its rows.
+    FRowId = sqlite3_last_insert_rowid(FDatabase->Connection().Handle());
+    if (FRowIdAliasField >= 0 && !FModified[FRowIdAliasField]) FValues[FRowIdAliasField] = qint64(FRowId);
   }
   std::fill(FModified.begin(), FModified.end(), 0);
   FState = dsBrowse;
-}
-
-// Reads the row back after an insert so that numbered columns show the
-// number they were given.
-void TVelDataSet::ReloadRow(qint64 rowId) {
-  FRowId = rowId;
-  QStringList names;
-  for (const auto& field : FFields) names << SqlDialect::QuoteName(field->FieldName());
-  try {
-    VelStatement row(FDatabase->Connection().Handle(),
-                     QStringLiteral("SELECT %1 FROM %2.%3 WHERE _rowid_ = %4")
-                         .arg(names.join(QStringLiteral(", ")), EditableSchema(),
-                              SqlDialect::QuoteName(EditableTable()))
-                         .arg(rowId));
-    if (row.Step())
-      for (size_t i = 0; i < FFields.size(); ++i) FValues[i] = ColumnValue(row.get(), int(i));
-  } catch (const EVelException&) {
-    // A column of the query is an expression: the values as set stay.
-  }
 }
 
 void TVelDataSet::Cancel() {

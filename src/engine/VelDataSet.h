@@ -70,7 +70,8 @@ class TVelDataSet {
  private:
   void LoadRow();
   void RequireBrowseRow(const char* operation) const;
-  void ReloadRow(qint64 rowId);
+  void FindRowIdAlias();
+  void PostWith(VelStatement& statement);
   void BindValue(sqlite3_stmt* stmt, int parameter, const QVariant& value);
 
   QString FDatabaseName;
@@ -86,4 +87,11 @@ class TVelDataSet {
   std::vector<int> FColumnOfField;
   std::vector<QVariant> FValues;
   std::vector<char> FModified;
+  int FRowIdAliasField = -1;  // the field that is the row ID (INTEGER PRIMARY KEY), if any
+  // Rows are usually posted alike: the last write statement is kept with
+  // the state and the set of changed fields it was made for.
+  QString FCachedSql;
+  VelStatement FCachedStatement;
+  TDataSetState FCachedState = dsInactive;
+  std::vector<char> FCachedModified;
 };

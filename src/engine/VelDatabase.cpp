@@ -132,7 +132,7 @@ void TVelDatabase::OpenFile() {
     auto connection = std::make_unique<VelConnection>(db);
     // A read-only connection to a writable file may still roll back a journal
     // left by an interrupted writer; it never writes anything else.
-    if (!writable) connection->ExecNative(QStringLiteral("PRAGMA query_only = ON"));
+    connection->SetReadOnly(!writable);
     DatabaseFiles::Verify(db, prefix.header.pageSize);
     FEncrypted = prefix.header.encrypted == Container::kEncryptedFlag;
     FConnection = std::move(connection);

@@ -101,6 +101,7 @@ QString TVelTable::CreateSql(const QString& schema, const QString& table, const 
       keyDeclared = true;
     } else if (singleKey && d.DataType == aftInteger && !keyDeclared) {
       column += QStringLiteral("INTEGER PRIMARY KEY");
+      if (d.Required) column += QStringLiteral(" NOT NULL");
       keyDeclared = true;
     } else {
       column += DeclaredType({d.DataType, d.Size, d.BLOBCompressionAlgorithm, d.BLOBCompressionMode});

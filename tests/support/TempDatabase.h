@@ -3,6 +3,8 @@
 #include "engine/VelDatabase.h"
 #include "engine/VelQuery.h"
 
+#include "support/QtPrinters.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
