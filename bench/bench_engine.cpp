@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -63,11 +65,25 @@ void Record(benchmark::State& state, const std::string& name, double seconds) {
   Seconds()[name] = seconds;
 }
 
+// Other work on a small machine makes single runs noisy: each phase runs
+// kRepeats times and the fastest run counts.
+constexpr int kRepeats = 3;
+
 template <typename F>
 double Timed(F&& f) {
   const auto start = std::chrono::steady_clock::now();
   f();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+template <typename Setup, typename F>
+double Fastest(Setup&& setup, F&& f) {
+  double best = 1e300;
+  for (int i = 0; i < kRepeats; ++i) {
+    setup();
+    best = std::min(best, Timed(f));
+  }
+  return best;
 }
 
 // --- (a) SQLite used directly ---------------------------------------------------
@@ -87,10 +103,13 @@ sqlite3* PlainOpen() {
 
 void PlainInsert(benchmark::State& state) {
   for (auto _ : state) {
-    QFile::remove(Dir().filePath(QStringLiteral("plain.sqlite")));
-    sqlite3* db = PlainOpen();
-    sqlite3_exec(db, kPlainSchema, nullptr, nullptr, nullptr);
-    Record(state, "insert/a", Timed([&] {
+    sqlite3* db = nullptr;
+    Record(state, "insert/a", Fastest([&] {
+      if (db) sqlite3_close(db);
+      QFile::remove(Dir().filePath(QStringLiteral("plain.sqlite")));
+      db = PlainOpen();
+      sqlite3_exec(db, kPlainSchema, nullptr, nullptr, nullptr);
+    }, [&] {
       sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
       sqlite3_stmt* stmt = nullptr;
       sqlite3_prepare_v2(db, "INSERT INTO Table1 (ParentID, ItemOrder, Caption, RVFData, CDate, Guid) VALUES (0, ?, ?, ?, ?, ?)",
@@ -118,7 +137,7 @@ void PlainReadAll(benchmark::State& state) {
   for (auto _ : state) {
     sqlite3* db = PlainOpen();
     qint64 total = 0;
-    Record(state, "read/a", Timed([&] {
+    Record(state, "read/a", Fastest([] {}, [&] {
       sqlite3_stmt* stmt = nullptr;
       sqlite3_prepare_v2(db, "select * from Table1", -1, &stmt, nullptr);
       while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -139,7 +158,7 @@ void PlainLookup(benchmark::State& state) {
   for (auto _ : state) {
     sqlite3* db = PlainOpen();
     qint64 total = 0;
-    Record(state, "lookup/a", Timed([&] {
+    Record(state, "lookup/a", Fastest([] {}, [&] {
       for (int id : ids) {
         // The store writes each lookup as its own statement text.
         const QByteArray sql = "select * from Table1 where ID = " + QByteArray::number(id);
@@ -180,15 +199,19 @@ std::unique_ptr<TVelDatabase> EngineOpen(const EngineVariant& v, const QString& 
 
 void EngineInsert(benchmark::State& state, const EngineVariant& v) {
   for (auto _ : state) {
-    QFile::remove(Dir().filePath(QString::fromLatin1(v.file)));
-    auto db = EngineOpen(v, QStringLiteral("bench_insert"));
-    db->CreateDatabase();
-    db->Open();
+    std::unique_ptr<TVelDatabase> db;
     TVelTable table;
     table.SetDatabaseName(QStringLiteral("bench_insert"));
     table.SetTableName(QStringLiteral("Table1"));
-    CreateItemTable(table);
-    Record(state, std::string("insert/") + v.tag, Timed([&] {
+    Record(state, std::string("insert/") + v.tag, Fastest([&] {
+      table.Close();
+      db.reset();
+      QFile::remove(Dir().filePath(QString::fromLatin1(v.file)));
+      db = EngineOpen(v, QStringLiteral("bench_insert"));
+      db->CreateDatabase();
+      db->Open();
+      CreateItemTable(table);
+    }, [&] {
       db->StartTransaction();
       table.Open();
       TVelField& order = table.FieldByName(QStringLiteral("ItemOrder"));
@@ -220,7 +243,7 @@ void EngineReadAll(benchmark::State& state, const EngineVariant& v) {
     db->SetReadOnly(true);
     db->Open();
     qint64 total = 0;
-    Record(state, std::string("read/") + v.tag, Timed([&] {
+    Record(state, std::string("read/") + v.tag, Fastest([] {}, [&] {
       TVelQuery q;
       q.SetDatabaseName(QStringLiteral("bench_read"));
       q.SQL() << QStringLiteral("select * from Table1");
@@ -240,7 +263,7 @@ void EngineLookup(benchmark::State& state, const EngineVariant& v) {
     db->SetReadOnly(true);
     db->Open();
     qint64 total = 0;
-    Record(state, std::string("lookup/") + v.tag, Timed([&] {
+    Record(state, std::string("lookup/") + v.tag, Fastest([] {}, [&] {
       TVelQuery q;
       q.SetDatabaseName(QStringLiteral("bench_lookup"));
       for (int id : ids) {
