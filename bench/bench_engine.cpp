@@ -8,6 +8,9 @@
 #include "engine/VelTable.h"
 #include "store/Schema.h"
 
+#include "BenchPages.h"
+#include "BenchTiming.h"
+
 #include <QByteArray>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -35,24 +38,6 @@ std::map<std::string, double>& Seconds() {
   return seconds;
 }
 
-// About 4 KiB of text that compresses the way prose does.
-QByteArray Page(int row) {
-  static const char* const kWords[] = {"note", "item", "tree", "page", "project", "meeting", "idea", "draft",
-                                       "list", "plan", "quill", "nest", "review", "summary", "detail", "link"};
-  QByteArray page;
-  page.reserve(4200);
-  quint32 x = quint32(row) * 2654435761u + 1;
-  while (page.size() < 4096) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    page += kWords[x % 16];
-    page += (x % 11 == 0) ? ". " : " ";
-    if (x % 97 == 0) page += QByteArray::number(row) + ' ';
-  }
-  return page;
-}
-
 std::vector<int> LookupIds() {
   std::vector<int> ids;
   QRandomGenerator rng(7);
@@ -63,27 +48,6 @@ std::vector<int> LookupIds() {
 void Record(benchmark::State& state, const std::string& name, double seconds) {
   state.SetIterationTime(seconds);
   Seconds()[name] = seconds;
-}
-
-// Other work on a small machine makes single runs noisy: each phase runs
-// kRepeats times and the fastest run counts.
-constexpr int kRepeats = 3;
-
-template <typename F>
-double Timed(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-template <typename Setup, typename F>
-double Fastest(Setup&& setup, F&& f) {
-  double best = 1e300;
-  for (int i = 0; i < kRepeats; ++i) {
-    setup();
-    best = std::min(best, Timed(f));
-  }
-  return best;
 }
 
 // --- (a) SQLite used directly ---------------------------------------------------
@@ -104,7 +68,7 @@ sqlite3* PlainOpen() {
 void PlainInsert(benchmark::State& state) {
   for (auto _ : state) {
     sqlite3* db = nullptr;
-    Record(state, "insert/a", Fastest([&] {
+    Record(state, "insert/a", bench::Fastest([&] {
       if (db) sqlite3_close(db);
       QFile::remove(Dir().filePath(QStringLiteral("plain.sqlite")));
       db = PlainOpen();
@@ -115,7 +79,7 @@ void PlainInsert(benchmark::State& state) {
       sqlite3_prepare_v2(db, "INSERT INTO Table1 (ParentID, ItemOrder, Caption, RVFData, CDate, Guid) VALUES (0, ?, ?, ?, ?, ?)",
                          -1, &stmt, nullptr);
       for (int i = 1; i <= kRows; ++i) {
-        const QByteArray packed = BlobCompression::Compress(Page(i), 1);
+        const QByteArray packed = BlobCompression::Compress(bench::CompressiblePage(i), 1);
         const QByteArray caption = "Item " + QByteArray::number(i);
         const QByteArray guid = QUuid::createUuid().toByteArray().toUpper();
         sqlite3_bind_int(stmt, 1, i);
@@ -137,7 +101,7 @@ void PlainReadAll(benchmark::State& state) {
   for (auto _ : state) {
     sqlite3* db = PlainOpen();
     qint64 total = 0;
-    Record(state, "read/a", Fastest([] {}, [&] {
+    Record(state, "read/a", bench::Fastest([] {}, [&] {
       sqlite3_stmt* stmt = nullptr;
       sqlite3_prepare_v2(db, "select * from Table1", -1, &stmt, nullptr);
       while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -158,7 +122,7 @@ void PlainLookup(benchmark::State& state) {
   for (auto _ : state) {
     sqlite3* db = PlainOpen();
     qint64 total = 0;
-    Record(state, "lookup/a", Fastest([] {}, [&] {
+    Record(state, "lookup/a", bench::Fastest([] {}, [&] {
       for (int id : ids) {
         // The store writes each lookup as its own statement text.
         const QByteArray sql = "select * from Table1 where ID = " + QByteArray::number(id);
@@ -203,7 +167,7 @@ void EngineInsert(benchmark::State& state, const EngineVariant& v) {
     TVelTable table;
     table.SetDatabaseName(QStringLiteral("bench_insert"));
     table.SetTableName(QStringLiteral("Table1"));
-    Record(state, std::string("insert/") + v.tag, Fastest([&] {
+    Record(state, std::string("insert/") + v.tag, bench::Fastest([&] {
       table.Close();
       db.reset();
       QFile::remove(Dir().filePath(QString::fromLatin1(v.file)));
@@ -226,7 +190,7 @@ void EngineInsert(benchmark::State& state, const EngineVariant& v) {
         parent.SetAsInteger(0);
         order.SetAsInteger(i);
         caption.SetAsString(QStringLiteral("Item %1").arg(i));
-        page.SetAsBytes(Page(i));
+        page.SetAsBytes(bench::CompressiblePage(i));
         cdate.SetAsDateTime(now);
         guid.SetAsGuid(QUuid::createUuid());
         table.Post();
@@ -243,7 +207,7 @@ void EngineReadAll(benchmark::State& state, const EngineVariant& v) {
     db->SetReadOnly(true);
     db->Open();
     qint64 total = 0;
-    Record(state, std::string("read/") + v.tag, Fastest([] {}, [&] {
+    Record(state, std::string("read/") + v.tag, bench::Fastest([] {}, [&] {
       TVelQuery q;
       q.SetDatabaseName(QStringLiteral("bench_read"));
       q.SQL() << QStringLiteral("select * from Table1");
@@ -263,7 +227,7 @@ void EngineLookup(benchmark::State& state, const EngineVariant& v) {
     db->SetReadOnly(true);
     db->Open();
     qint64 total = 0;
-    Record(state, std::string("lookup/") + v.tag, Fastest([] {}, [&] {
+    Record(state, std::string("lookup/") + v.tag, bench::Fastest([] {}, [&] {
       TVelQuery q;
       q.SetDatabaseName(QStringLiteral("bench_lookup"));
       for (int id : ids) {

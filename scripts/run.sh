@@ -8,4 +8,4 @@ if [[ -x "$here/build/src/app/quillnest" ]]; then
   exec "$here/build/src/app/quillnest" "$@"
 fi
 # Until the main window exists, start the command-line tool over the store.
-exec "$here/build/src/tools/qlxtool" "${@:-help}"
+exec "$here/build/src/tools/qlxtool/qlxtool" "${@:-help}"

@@ -116,6 +116,8 @@ VelConnection::VelConnection(sqlite3* db) : FDb(db) {
   sqlite3_extended_result_codes(FDb, 1);
   sqlite3_busy_timeout(FDb, 5000);
   ExecNative(QStringLiteral("PRAGMA temp_store = MEMORY"));  // no temporary files with page data
+  // Trees of big files are read whole; a larger page cache keeps them in memory.
+  ExecNative(QStringLiteral("PRAGMA cache_size = -32768"));
   sqlite3_create_function_v2(FDb, "vel_now", 0, SQLITE_UTF8, nullptr, NowFunction, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(FDb, "vel_lastautoinc", 2, SQLITE_UTF8, this, LastAutoincFunction, nullptr,
                              nullptr, nullptr);

@@ -1,0 +1,229 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QIODevice>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "common/HeadTagList.h"
+#include "common/IconNumbers.h"
+#include "engine/VelBlobStream.h"
+#include "engine/VelDatabase.h"
+#include "engine/VelQuery.h"
+#include "engine/VelTable.h"
+#include "store/StoreRecords.h"
+
+// The notes file store: the one connection to the open notes file and every
+// operation that reads or writes its tables. One object per program, used on
+// the user-interface thread.
+//
+// The connection is opened read-only; the first writing operation switches it
+// to writable (SetModifyMode). Writing operations do nothing, and report
+// nothing, when the file cannot be written. Engine errors reach the caller.
+class Tdm {
+ public:
+  static constexpr const char* kDatabaseName = "db";
+  static constexpr const char* kSessionName = "Default";
+  static constexpr const char* kMemoryDatabaseName = "MEMORY";
+
+  Tdm();
+  ~Tdm();
+  Tdm(const Tdm&) = delete;
+  Tdm& operator=(const Tdm&) = delete;
+
+  // Components. Datasets of other subsystems reach the file through the
+  // database name "db" of the default session.
+  TVelDatabase VelDatabase;
+  TVelQuery VelQuery;   // shared by most operations
+  TVelTable tblRemind;  // the in-memory reminder table
+
+  // Built-in category icons of this program (the reader has fewer); decides
+  // how stored icon numbers of custom icons are read and written.
+  int BuiltInIconCount = qlx::kMainBuiltInIcons;
+
+  // --- Callbacks set by the user interface --------------------------------
+  // Asks for the file password of AFileName; true with APassword set on OK.
+  std::function<bool(const QString& AFileName, QString& APassword)> OnAskFilePassword;
+  // Asks for the item password; returns the accepted password (UTF-8) or
+  // empty for Cancel.
+  std::function<QByteArray()> OnAskItemPassword;
+  // Compaction and repair: a wait message at the start, progress (return
+  // false to stop), and the end.
+  std::function<void(const QString& AMessage)> OnMaintenanceStart;
+  std::function<bool(int APercentDone)> OnMaintenanceProgress;
+  std::function<void()> OnMaintenanceEnd;
+
+  // --- Opening, creating and closing a file -------------------------------
+  // Opens read-only; an encrypted file asks through OnAskFilePassword when
+  // APassword does not fit. Loads the reminders into memory.
+  void OpenFile(const QString& AFileName, const QString& APassword);
+  // A new file holding only the head record, open for writing.
+  void CreateFile(const QString& AFileName, const QString& APassword);
+  // Saves the reminders, forgets the item password and closes the file.
+  void CloseFile();
+
+  // --- Connection helpers -------------------------------------------------
+  bool SetModifyMode();
+  void ExecSQL(const QString& ASql);
+  void OpenQuery(const QString& ASql);
+  bool OpenEditQuery(const QString& ASql);
+  void PostEditQuery();
+  bool TableExists(const QString& ATableName);
+  QString GetDatabaseFileName() const;
+  bool CheckSpecialTable(const QString& ATable, bool ACreate);
+
+  // --- Table creation -----------------------------------------------------
+  static void CreateHeadTable(TVelTable& ATable);
+  static void CreateNoteTable(TVelTable& ATable);
+  static void CreateItemTable(TVelTable& ATable);
+  static void CreateRecycleTable(TVelTable& ATable);
+  static void CreateAttachTable(TVelTable& ATable);
+  static void CreateRemindTable(TVelTable& ATable, bool InMemory);
+  static void CreateImageTable(TVelTable& ATable);
+  static void CreateHeadTableAndRecord(const QString& ADatabaseName, const QString& ATags);
+  void DropItemTable(int ANoteID);
+
+  // --- Head record and version --------------------------------------------
+  THeadRecord GetHeadRecord();
+  int GetTableStructVer();
+
+  // --- Notes --------------------------------------------------------------
+  int GenerateNoteID();
+  void AddNoteRecord(const TNoteRecord& ARecord);
+  std::vector<TNoteRecord> GetNoteRecords(bool AWithHide, bool ATemplates, bool ARecycleBin,
+                                          const QString& ADBName = QString::fromLatin1(kDatabaseName));
+  std::optional<TNoteRecord> GetNoteRecord(int AID, const QString& ADBName = QString::fromLatin1(kDatabaseName));
+  void GetTabIDList(QList<int>& AList, bool SpecialTab);
+  bool NoteIDExisted(int ANoteID);
+  int GetTabCount(int ATabId);
+  quint32 GetEditorBGColor(int ATabID);
+
+  // --- Items --------------------------------------------------------------
+  // Inserts one item and returns its ID (0 when the file cannot be written).
+  // Icons are in-program numbers; AGuid receives the new item's GUID.
+  int AddItem(int ANoteID, int AParentID, int AItemOrder, const QString& ACaption, int AImageIndex, int ASelectedIndex,
+              quint32 ATextColor, quint32 ATextBGColor, int ATextFontStyle, QUuid* AGuid = nullptr);
+  bool ItemIDExisted(int ANoteID, int AItemID);
+  int GetItemLastAutoinc(int ANoteID);
+  QUuid GetGuid(int ANoteID, int AItemID);
+  void GetGuidList(int ANoteID, QStringList& AGuidList);
+  bool GetIDByGuid(const QUuid& AGuid, int& ANoteID, int& AItemID);
+  QString GetCaptionByGuid(const QUuid& AGuid, int& AImageIndex);
+  bool GuidInNote(const QUuid& AGuid, int ANoteID);
+  bool TplIDExist(int ATplID);
+  int GetEncryptItemCount(int ATabID);
+  // ASql may name the item table as "Table#T"; "#T" becomes the note ID.
+  std::vector<TItemRecord> GetItemRecords(int ATabID, const QString& ASql);
+  void GetItemRecords(int ATabID, const QString& ASql, std::vector<TItemRecord>& AResult);
+  std::vector<TItemRecord> GetItemRecords(const QString& ASql);  // every ordinary note
+  std::vector<TItemRecord> GetChildItems(int ATabID, int AParentID);
+  int GetItemCount(int ATabID, const QString& ASql);
+  int GetItemCount(const QString& ASql);
+  // Copies or moves an item with its subtree under AParentID of ADestNoteID;
+  // returns the new ID of the item (0 when the file cannot be written).
+  int CopyItems(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItemID, int AParentID);
+  void DeleteItem(int ANoteID, int AItemID);
+
+  // --- Page contents ------------------------------------------------------
+  // Leaves VelQuery open; release with FreeBLOBStream.
+  std::unique_ptr<TVelBLOBStream> GetRVFData(int ANoteID, int AItemID);
+  void EditRVFData(int ANoteID, int AItemID, QIODevice& AMemStream);
+  void EditRVFDataWithEncrypt(int ANoteID, int AItemID, QIODevice& AMemStream, bool AEncrypt);
+  bool LoadRVFFromItem(int AItemID, int ANoteID, QIODevice& AStream);
+  void FreeBLOBStream(std::unique_ptr<TVelBLOBStream> ABlob);
+
+  // --- Attachments --------------------------------------------------------
+  int GetAttachCount(int ANoteID, int AItemID);
+  std::vector<TNoteAttachCount> GetAttachCount();
+  int GetAttachTotalCount();
+  int GetAttachLastAutoinc();
+  bool AttachIsEncrypt(int AID);
+  void GetAttachIDList(int ANoteID, int AItemID, QList<int>& AIDList);
+  TAttachRecord GetAttachRecord(int AAttachID);
+  std::vector<TAttachRecord> GetAttachRecords(int ANoteID, int AItemID);
+  // Leaves VelQuery open; release with FreeBLOBStream.
+  std::unique_ptr<TVelBLOBStream> GetAttachData(int AAttachID);
+  void EditAttachData(int AAttachID, QIODevice& AMemStream);
+
+  // --- Tags and bookmarks -------------------------------------------------
+  // Tag names compare without regard to case. Items are first found with
+  // the SQL pattern "%,tag,%" and then checked against their split tag
+  // list, so a "%" inside a tag never makes other tags match.
+  qlx::THeadTagList GetTagsInHeadTable(const QString& ADBName = QString::fromLatin1(kDatabaseName));
+  QStringList GetTagList(const QString& AFilterStr = QString());
+  void AddToTagList(const QString& ATag);
+  void AddToTagList(const QStringList& AList);
+  void DeleteTag(const QString& ATag);
+  void RenameTag(const QString& AOldTag, const QString& ANewTag);
+  QList<int> GetTagCount(const QStringList& ATagList);  // one count per tag
+  QStringList GetItemTagList(int ANoteID, int AItemID);
+  std::vector<TItemRecord> GetItemsWithTag(const QString& ATag);
+  std::vector<TItemRecord> GetItemsWithTags(const QStringList& ATags);
+  void AddBookmark(const QUuid& AGuid, const QString& ABKName);
+  bool EditBookmark(const QUuid& AGuid, const QString& AOldBKName, const QString& ANewBKName);
+  void DelBookmark(const QUuid& AGuid, const QString& ABKName);
+  void DeleteItemBookmark(const QUuid& AGuid);
+  QList<qlx::THeadTagList::TBookmark> GetBookmarkList();
+
+  // --- Reminders ----------------------------------------------------------
+  void CreateMemoryRemindTable();
+  void LoadRemindData();
+  void SaveRemindData();
+  int GetRemindCount(int ATabID);
+  TRemindRecord GetRemindRecord(const QUuid& AGuid);
+  std::vector<TRemindRecord> GetRemindRecords();
+
+  // --- Custom icons (rows of ImageTable as stored bitmaps) ----------------
+  QList<QByteArray> LoadCustomIconRows();
+  void SaveCustomIconRows(const QList<QByteArray>& ARows);
+
+  // --- Item password ------------------------------------------------------
+  // Empty names mean the store's own database and session.
+  static bool PassIsRight(const QByteArray& APass, const QString& ADatabaseName = QString(),
+                          const QString& ASessionName = QString());
+  static QString GetItemPassHint(const QString& ADatabaseName = QString(), const QString& ASessionName = QString());
+  void SetNotePass(const QByteArray& APass, const QString& APassHint);
+  bool HasNotePass();
+  void ReEncryptDB(const QByteArray& AOldPass, const QByteArray& ANewPass);
+
+  // The item password accepted in this session (UTF-8), empty while locked.
+  // Handed out as an independent copy; wiping it is then the caller's care.
+  QByteArray SessionItemPassword() const { return QByteArray(FItemPassword.constData(), FItemPassword.size()); }
+  void SetSessionItemPassword(const QByteArray& APassword);
+  void ForgetItemPassword();
+
+  // --- Engine event handlers ----------------------------------------------
+  void VelDatabasePassword(TVelDatabase& Sender, bool& Continue);
+  void VelDatabaseBeforeRepair(TVelDatabase& Sender);
+  void VelDatabaseRepairProgress(TVelDatabase& Sender, int PercentDone, bool& Continue);
+  void VelDatabaseAfterRepair(TVelDatabase& Sender);
+  void VelDatabaseBeforeCompact(TVelDatabase& Sender);
+  void VelDatabaseCompactProgress(TVelDatabase& Sender, int PercentDone, bool& Continue);
+  void VelDatabaseAfterCompact(TVelDatabase& Sender);
+
+ private:
+  void ResetConnectionState();
+  void RunInTransaction(const std::function<void()>& AWork);
+  QList<int> QueryIntColumn(const QString& ASql);
+  int QueryInt(const QString& ASql);
+  QList<int> OrdinaryNoteIDs();
+  bool TableExistsIn(const QString& ADBName, const QString& ATableName);
+  void WriteHeadTags(const qlx::THeadTagList& AList);
+  void AppendTaggedItems(const QStringList& ATags, std::vector<TItemRecord>& AResult);
+  using TChildMap = QHash<int, QList<int>>;
+  TChildMap ChildMap(int ANoteID, int ARootID);
+  int CopyItemTree(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItemID, int AParentID,
+                   const TChildMap& AChildren, bool AHasAttach);
+  void DeleteItemTree(int ANoteID, int AItemID, const TChildMap& AChildren, bool AHasAttach);
+  void RecodeItem(int ANoteID, int AItemID, const QByteArray& AOldPass, const QByteArray& ANewPass);
+  void RecodeAttachment(int AAttachID, const QByteArray& AOldPass, const QByteArray& ANewPass);
+
+  QByteArray FItemPassword;
+};

@@ -1,0 +1,390 @@
+#include "QlxTool.h"
+
+#include "SecretInput.h"
+#include "common/GuidText.h"
+#include "common/SqlText.h"
+#include "editor/PageFormat.h"
+#include "engine/ContainerVfs.h"
+#include "engine/DatabaseFiles.h"
+#include "engine/EVelException.h"
+#include "protection/PasswordHint.h"
+#include "store/EStoreError.h"
+#include "store/Schema.h"
+#include "store/Tdm.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kPasswordVariable[] = "QUILLNEST_PASSWORD";
+constexpr char kNewPasswordVariable[] = "QUILLNEST_NEW_PASSWORD";
+constexpr char kItemPasswordVariable[] = "QUILLNEST_ITEM_PASSWORD";
+constexpr int kNewNoteIcon = 16;
+constexpr int kItemIcon = 0;
+constexpr int kItemSelectedIcon = 1;
+
+[[noreturn]] void Fail(int code, const QString& message) { throw ToolError{code, message}; }
+
+bool IsFormatError(int code) {
+  return code == VelError::InvalidFileFormat || code == VelError::InvalidDatabaseFormat ||
+         code == VelError::DamagedPage;
+}
+
+QString Unescaped(const QString& stored) { return qlx::UnescapeText(stored); }
+
+// Shows the progress of a long operation on a terminal; silent in scripts.
+std::function<void(TVelDatabase&, int, bool&)> TerminalProgress(const QString& what) {
+  if (!::isatty(STDERR_FILENO)) return {};
+  return [what](TVelDatabase&, int percent, bool& go) {
+    std::fprintf(stderr, "\r%s %3d%%", what.toLocal8Bit().constData(), percent);
+    if (percent >= 100) std::fputc('\n', stderr);
+    std::fflush(stderr);
+    go = true;
+  };
+}
+
+}  // namespace
+
+QlxTool::QlxTool(QTextStream& out, QTextStream& err) : FOut(out), FErr(err) {
+  auto add = [this](const char* name, const char* usage, int minArgs, int maxArgs, void (QlxTool::*run)(const QStringList&)) {
+    FCommands[QString::fromLatin1(name)] = {QString::fromLatin1(usage), minArgs, maxArgs,
+                                             [this, run](const QStringList& a) { (this->*run)(a); }};
+  };
+  add("create", "create FILE", 1, 1, &QlxTool::Create);
+  add("info", "info FILE", 1, 1, &QlxTool::Info);
+  add("notes", "notes FILE", 1, 1, &QlxTool::Notes);
+  add("tree", "tree FILE NOTE_ID", 2, 2, &QlxTool::Tree);
+  add("add-note", "add-note FILE CAPTION", 2, 2, &QlxTool::AddNote);
+  add("add-item", "add-item FILE NOTE_ID PARENT_ID TITLE [--text TEXT]", 4, 6, &QlxTool::AddItem);
+  add("cat", "cat FILE NOTE_ID ITEM_ID", 3, 3, &QlxTool::Cat);
+  add("passwd", "passwd FILE [--hint TEXT]", 1, 3, &QlxTool::Passwd);
+  add("compact", "compact FILE", 1, 1, &QlxTool::Compact);
+  add("repair", "repair FILE", 1, 1, &QlxTool::Repair);
+  add("help", "help", 0, 0, &QlxTool::Help);
+}
+
+int QlxTool::Run(const QStringList& arguments) {
+  if (arguments.isEmpty()) {
+    PrintUsage(FErr);
+    return Usage;
+  }
+  const auto command = FCommands.find(arguments.front());
+  const QStringList rest = arguments.mid(1);
+  if (command == FCommands.end() || rest.size() < command->second.minArgs || rest.size() > command->second.maxArgs) {
+    if (command == FCommands.end()) FErr << "qlxtool: unknown command '" << arguments.front() << "'\n";
+    else FErr << "usage: qlxtool " << command->second.usage << "\n";
+    FErr.flush();
+    return Usage;
+  }
+  try {
+    command->second.run(rest);
+    FOut.flush();
+    return Ok;
+  } catch (const ToolError& e) {
+    FOut.flush();
+    FErr << "qlxtool: " << e.message << "\n";
+    FErr.flush();
+    return e.exitCode;
+  } catch (const EVelException& e) {
+    FOut.flush();
+    if (e.NativeErrorCode() == VelError::IncorrectPassword) {
+      FErr << "qlxtool: incorrect password\n";
+      FErr.flush();
+      return WrongPassword;
+    }
+    FErr << "qlxtool: " << e.Message() << "\n";
+  } catch (const EDatabaseError& e) {
+    FOut.flush();
+    FErr << "qlxtool: " << e.Message() << "\n";
+  } catch (const EStoreError& e) {
+    FOut.flush();
+    FErr << "qlxtool: " << e.Message() << "\n";
+  }
+  FErr.flush();
+  return Failure;
+}
+
+void QlxTool::PrintUsage(QTextStream& to) const {
+  to << "usage: qlxtool COMMAND [ARGUMENTS]\n\ncommands:\n";
+  for (const auto& [name, command] : FCommands) to << "  " << command.usage << "\n";
+  to << "\nPasswords are read from QUILLNEST_PASSWORD (file password), QUILLNEST_NEW_PASSWORD\n"
+        "(passwd) and QUILLNEST_ITEM_PASSWORD (enciphered items), or asked for on a terminal.\n"
+        "Exit status: 0 done, 1 failed, 2 not a notes file, 3 incorrect password, 64 wrong usage.\n";
+  to.flush();
+}
+
+void QlxTool::Help(const QStringList&) { PrintUsage(FOut); }
+
+int QlxTool::ParseId(const QString& text, const char* what) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  if (!ok || value < 0) Fail(Usage, QStringLiteral("%1 must be a number: '%2'").arg(QLatin1String(what), text));
+  return value;
+}
+
+void QlxTool::OpenNotes(Tdm& store, const QString& file) {
+  if (!QFileInfo::exists(file)) Fail(Failure, QStringLiteral("%1 does not exist").arg(file));
+  Container::Prefix prefix;
+  qint64 offset = 0;
+  Container::ContainerError error;
+  if (!ContainerVfs::ReadPrefix(file, prefix, offset, error))
+    Fail(NotNotesFile, QStringLiteral("%1 is not a notes file (%2)").arg(file, error.message));
+  const QString password = prefix.header.encrypted == Container::kEncryptedFlag
+                               ? SecretInput::Read(kPasswordVariable, QStringLiteral("Password for %1: ").arg(file))
+                               : QString();
+  try {
+    store.OpenFile(file, password);
+  } catch (const EVelException& e) {
+    if (IsFormatError(e.NativeErrorCode()))
+      Fail(NotNotesFile, QStringLiteral("%1 is not a notes file (%2)").arg(file, e.Message()));
+    throw;
+  }
+  if (!store.TableExists(Schema::kHeadTable))
+    Fail(NotNotesFile, QStringLiteral("%1 is not a notes file (it has no head record)").arg(file));
+  if (store.GetTableStructVer() > Schema::kTableStructVersion)
+    Fail(Failure, QStringLiteral("%1 was made by a newer version of Quillnest").arg(file));
+}
+
+QString QlxTool::CheckNotesFile(const QString& file) {
+  Tdm store;
+  OpenNotes(store, file);
+  const QString password = store.VelDatabase.Password();
+  store.CloseFile();
+  return password;
+}
+
+void QlxTool::RequireWritable(Tdm& store, const QString& file) {
+  if (!store.SetModifyMode()) Fail(Failure, QStringLiteral("%1 cannot be written").arg(file));
+}
+
+void QlxTool::Create(const QStringList& a) {
+  const QString file = a[0];
+  if (QFileInfo::exists(file)) Fail(Failure, QStringLiteral("%1 already exists").arg(file));
+  Tdm store;
+  store.CreateFile(file, QString());
+  const int noteID = store.GenerateNoteID();
+  store.AddNoteRecord(TNoteRecord(noteID, QStringLiteral("Note 1"), 0, kNewNoteIcon));
+  TVelTable items;
+  items.SetDatabaseName(QString::fromLatin1(Tdm::kDatabaseName));
+  items.SetTableName(Schema::ItemTableName(noteID));
+  Tdm::CreateItemTable(items);
+  store.AddItem(noteID, 0, 0, QStringLiteral("Item 1"), kItemIcon, kItemSelectedIcon, qlx::kNoColor, qlx::kNoColor, 0);
+  store.ExecSQL(QStringLiteral("UPDATE HeadTable SET ActiveNoteIndex = %1").arg(noteID));
+  store.CloseFile();
+  FOut << "created " << file << "\n";
+}
+
+void QlxTool::Info(const QStringList& a) {
+  const QString file = a[0];
+  Tdm store;
+  OpenNotes(store, file);
+  Container::Prefix prefix;
+  qint64 offset = 0;
+  Container::ContainerError error;
+  ContainerVfs::ReadPrefix(file, prefix, offset, error);
+  QList<int> notes;
+  store.GetTabIDList(notes, false);
+  int items = 0;
+  for (int id : notes) items += store.GetTabCount(id);
+  FOut << "header offset: " << offset << "\n"
+       << "format version: " << QString::number(prefix.header.formatVersion, 'f', 2) << "\n"
+       << "page size: " << prefix.header.pageSize << "\n"
+       << "encrypted: " << (prefix.header.encrypted == Container::kEncryptedFlag ? "yes" : "no") << "\n"
+       << "password hint: " << qlx::ReadPasswordHint(file) << "\n"
+       << "table-structure version: " << store.GetTableStructVer() << "\n"
+       << "notes: " << notes.size() << "\n"
+       << "items: " << items << "\n"
+       << "attachments: " << store.GetAttachTotalCount() << "\n";
+  store.CloseFile();
+}
+
+void QlxTool::Notes(const QStringList& a) {
+  Tdm store;
+  OpenNotes(store, a[0]);
+  for (const TNoteRecord& note : store.GetNoteRecords(true, false, false))
+    FOut << note.ID << "\t" << note.Caption << (note.Hide ? "\t(hidden)" : "") << "\n";
+  store.CloseFile();
+}
+
+void QlxTool::Tree(const QStringList& a) {
+  const int noteID = ParseId(a[1], "NOTE_ID");
+  Tdm store;
+  OpenNotes(store, a[0]);
+  if (!store.TableExists(Schema::ItemTableName(noteID)))
+    Fail(Failure, QStringLiteral("note %1 does not exist").arg(noteID));
+  const std::vector<TItemRecord> records =
+      store.GetItemRecords(noteID, QStringLiteral("select * from Table#T order by ParentID, ItemOrder"));
+  QHash<int, int> parentOf;
+  {
+    TVelQuery parents;
+    parents.SetDatabaseName(QString::fromLatin1(Tdm::kDatabaseName));
+    parents.SQL() << QStringLiteral("select ID, ParentID from Table%1").arg(noteID);
+    for (parents.Open(); !parents.Eof(); parents.Next())
+      parentOf.insert(parents.Fields(0).AsInteger(), parents.Fields(1).AsInteger());
+  }
+  QHash<int, QList<int>> children;  // parent ID -> indexes into records, in sibling order
+  QSet<int> ids;
+  for (const TItemRecord& r : records) ids.insert(r.ID);
+  for (int i = 0; i < int(records.size()); ++i) {
+    const int parent = parentOf.value(records[i].ID);
+    children[ids.contains(parent) ? parent : 0].append(i);  // an item whose parent is gone shows at the top
+  }
+  QList<bool> printed(int(records.size()), false);
+  std::function<void(int, int)> print = [&](int parentID, int depth) {
+    for (int i : children.value(parentID)) {
+      if (printed[i]) continue;  // a parent loop in a damaged file must not recurse forever
+      printed[i] = true;
+      const TItemRecord& r = records[i];
+      FOut << QString(depth * 2, u' ') << Unescaped(r.Caption) << "  [" << r.ID << "] " << qlx::GuidToText(r.Guid) << "\n";
+      print(r.ID, depth + 1);
+    }
+  };
+  print(0, 0);
+  store.CloseFile();
+}
+
+void QlxTool::AddNote(const QStringList& a) {
+  Tdm store;
+  OpenNotes(store, a[0]);
+  RequireWritable(store, a[0]);
+  const int noteID = store.GenerateNoteID();
+  store.AddNoteRecord(TNoteRecord(noteID, a[1], 0, kNewNoteIcon));
+  if (!store.TableExists(Schema::ItemTableName(noteID))) {
+    TVelTable items;
+    items.SetDatabaseName(QString::fromLatin1(Tdm::kDatabaseName));
+    items.SetTableName(Schema::ItemTableName(noteID));
+    Tdm::CreateItemTable(items);
+  }
+  store.CloseFile();
+  FOut << noteID << "\n";
+}
+
+void QlxTool::AddItem(const QStringList& a) {
+  QStringList args = a;
+  QString text;
+  bool withText = false;
+  const int option = int(args.indexOf(QStringLiteral("--text")));
+  if (option >= 0) {
+    if (option + 1 >= args.size()) Fail(Usage, QStringLiteral("--text needs a value"));
+    text = args[option + 1];
+    withText = true;
+    args.remove(option, 2);
+  }
+  if (args.size() != 4) Fail(Usage, QStringLiteral("usage: add-item FILE NOTE_ID PARENT_ID TITLE [--text TEXT]"));
+  const int noteID = ParseId(args[1], "NOTE_ID");
+  const int parentID = ParseId(args[2], "PARENT_ID");
+  Tdm store;
+  OpenNotes(store, args[0]);
+  if (!store.TableExists(Schema::ItemTableName(noteID)))
+    Fail(Failure, QStringLiteral("note %1 does not exist").arg(noteID));
+  if (parentID != 0 && !store.ItemIDExisted(noteID, parentID))
+    Fail(Failure, QStringLiteral("item %1 does not exist in note %2").arg(parentID).arg(noteID));
+  RequireWritable(store, args[0]);
+  const int order = store.GetItemCount(noteID, QStringLiteral("select count(*) from Table#T where ParentID = %1").arg(parentID));
+  const int itemID = store.AddItem(noteID, parentID, order, args[3], kItemIcon, kItemSelectedIcon, qlx::kNoColor,
+                                   qlx::kNoColor, 0);
+  if (withText) {
+    QBuffer page;
+    page.setData(qlx::PageFromPlainText(text));
+    page.open(QIODevice::ReadOnly);
+    store.EditRVFData(noteID, itemID, page);
+  }
+  store.CloseFile();
+  FOut << itemID << "\n";
+}
+
+void QlxTool::Cat(const QStringList& a) {
+  const int noteID = ParseId(a[1], "NOTE_ID");
+  const int itemID = ParseId(a[2], "ITEM_ID");
+  Tdm store;
+  OpenNotes(store, a[0]);
+  if (!store.TableExists(Schema::ItemTableName(noteID)) || !store.ItemIDExisted(noteID, itemID))
+    Fail(Failure, QStringLiteral("item %1 does not exist in note %2").arg(itemID).arg(noteID));
+  bool wrongItemPassword = false;
+  store.OnAskItemPassword = [&]() {
+    const QByteArray password = SecretInput::Read(kItemPasswordVariable, QStringLiteral("Item password: ")).toUtf8();
+    wrongItemPassword = password.isEmpty() || !Tdm::PassIsRight(password);
+    return password;
+  };
+  QBuffer page;
+  page.open(QIODevice::ReadWrite);
+  if (!store.LoadRVFFromItem(itemID, noteID, page)) {
+    if (wrongItemPassword) throw ToolError{WrongPassword, QStringLiteral("incorrect password")};
+    Fail(Failure, QStringLiteral("the page of item %1 could not be read").arg(itemID));
+  }
+  if (!page.data().isEmpty()) {
+    bool ok = false;
+    QString plain = qlx::PagePlainText(page.data(), &ok);
+    if (!ok) Fail(Failure, QStringLiteral("the page of item %1 is damaged").arg(itemID));
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    FOut << plain;
+    if (!plain.endsWith(u'\n')) FOut << "\n";
+  }
+  store.CloseFile();
+}
+
+void QlxTool::Passwd(const QStringList& a) {
+  const QString file = a[0];
+  QString hint;
+  if (a.size() > 1) {
+    if (a.size() != 3 || a[1] != QLatin1String("--hint")) Fail(Usage, QStringLiteral("usage: passwd FILE [--hint TEXT]"));
+    hint = a[2];
+  }
+  const QString current = CheckNotesFile(file);
+  QString fresh;
+  if (!SecretInput::ReadConfirmed(kNewPasswordVariable, QStringLiteral("New password (empty to remove it): "), fresh))
+    Fail(Failure, QStringLiteral("the two passwords differ"));
+  TVelDatabase db;
+  db.SetDatabaseFileName(file);
+  db.SetPassword(current);
+  QString log;
+  if (!db.ChangePassword(fresh, log)) Fail(Failure, QStringLiteral("the password could not be changed: %1").arg(log));
+  // The rebuilt header starts without a hint; an empty hint stays cleared.
+  if (!fresh.isEmpty() && qlx::WritePasswordHint(file, hint) < 0)
+    Fail(Failure, QStringLiteral("the password hint could not be written"));
+  FOut << (fresh.isEmpty() ? "password removed\n" : "password set\n");
+}
+
+void QlxTool::Compact(const QStringList& a) {
+  const QString file = a[0];
+  const QString password = CheckNotesFile(file);
+  const QString hint = qlx::ReadPasswordHint(file);
+  const qint64 before = QFileInfo(file).size();
+  TVelDatabase db;
+  db.SetDatabaseFileName(file);
+  db.SetPassword(password);
+  db.OnCompactProgress = TerminalProgress(QStringLiteral("compacting"));
+  if (!db.CompactDatabase()) Fail(Failure, QStringLiteral("compaction was stopped; %1 is unchanged").arg(file));
+  if (!hint.isEmpty()) qlx::WritePasswordHint(file, hint);  // a rebuild starts with an empty header
+  FOut << "compacted " << file << ": " << before << " -> " << QFileInfo(file).size() << " bytes\n";
+}
+
+void QlxTool::Repair(const QStringList& a) {
+  const QString file = a[0];
+  if (!QFileInfo::exists(file)) Fail(Failure, QStringLiteral("%1 does not exist").arg(file));
+  Container::Prefix prefix;
+  qint64 offset = 0;
+  Container::ContainerError error;
+  if (!ContainerVfs::ReadPrefix(file, prefix, offset, error))
+    Fail(NotNotesFile, QStringLiteral("%1 is not a notes file (%2)").arg(file, error.message));
+  const QString password = prefix.header.encrypted == Container::kEncryptedFlag
+                               ? SecretInput::Read(kPasswordVariable, QStringLiteral("Password for %1: ").arg(file))
+                               : QString();
+  // The password is checked against the header alone: a damaged file may
+  // not open any further.
+  sqlite3_close_v2(DatabaseFiles::Open(QFileInfo(file).absoluteFilePath(), password.toUtf8(), false));
+  const QString hint = qlx::ReadPasswordHint(file);
+  TVelDatabase db;
+  db.SetDatabaseFileName(file);
+  db.SetPassword(password);
+  db.OnRepairProgress = TerminalProgress(QStringLiteral("repairing"));
+  QString log;
+  if (!db.RepairDatabase(log)) Fail(Failure, QStringLiteral("repair failed: %1").arg(log.section(u'\n', 0, 0)));
+  if (!hint.isEmpty()) qlx::WritePasswordHint(file, hint);
+  FOut << "repaired " << file << "\n";
+  if (!log.isEmpty()) FOut << log;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+#include <map>
+
+class Tdm;
+
+// qlxtool: the notes file store from the command line, for scripts, backups
+// and batch work. Each command prints plain text; a failure prints one line
+// "qlxtool: ..." on standard error and ends with a non-zero status.
+class QlxTool {
+ public:
+  enum ExitCode { Ok = 0, Failure = 1, NotNotesFile = 2, WrongPassword = 3, Usage = 64 };
+
+  QlxTool(QTextStream& out, QTextStream& err);
+  int Run(const QStringList& arguments);
+
+ private:
+  struct Command {
+    QString usage;
+    int minArgs;
+    int maxArgs;
+    std::function<void(const QStringList&)> run;
+  };
+
+  void Create(const QStringList& a);
+  void Info(const QStringList& a);
+  void Notes(const QStringList& a);
+  void Tree(const QStringList& a);
+  void AddNote(const QStringList& a);
+  void AddItem(const QStringList& a);
+  void Cat(const QStringList& a);
+  void Passwd(const QStringList& a);
+  void Compact(const QStringList& a);
+  void Repair(const QStringList& a);
+  void Help(const QStringList& a);
+
+  // Opens the notes file through the store, turning engine errors into the
+  // tool's exit codes. The file password comes from QUILLNEST_PASSWORD or a
+  // prompt.
+  void OpenNotes(Tdm& store, const QString& file);
+  // Checks that the file opens as a notes file, then closes it again; returns
+  // the password that opened it.
+  QString CheckNotesFile(const QString& file);
+  void RequireWritable(Tdm& store, const QString& file);
+  static int ParseId(const QString& text, const char* what);
+  void PrintUsage(QTextStream& to) const;
+
+  QTextStream& FOut;
+  QTextStream& FErr;
+  std::map<QString, Command> FCommands;
+};
+
+// A failure of a command: the exit status and the one-line message.
+struct ToolError {
+  int exitCode;
+  QString message;
+};

@@ -1,0 +1,119 @@
+// A file that cannot be written: every writing operation does nothing.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "TdmFixture.h"
+#include "common/GuidText.h"
+
+namespace {
+
+// Marks a file immutable, which keeps even the superuser from writing it.
+bool SetImmutable(const QString& path, bool on) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+class ReadOnlyTest : public TdmFixture {
+ protected:
+  void SetUp() override {
+    TdmFixture::SetUp();
+    NewFile();
+    FFile = dm->GetDatabaseFileName();
+    FNote = NewNote(QStringLiteral("N"));
+    FItem = Item(FNote, 0, QStringLiteral("item"), &FGuid);
+    FChild = Item(FNote, FItem, QStringLiteral("child"));
+    SetPage(FNote, FItem, QByteArray("page"));
+    SetItemTags(FNote, FItem, QStringLiteral(",work,"));
+    FAttach = Attach(FNote, FItem, QStringLiteral("a.txt"), QByteArray("data"));
+    dm->AddToTagList(QStringLiteral("work"));
+    dm->AddBookmark(FGuid, QStringLiteral("mark"));
+    ASSERT_TRUE(dm->CheckSpecialTable(QStringLiteral("Table65536"), true));
+    dm->CloseFile();
+
+    QFile::setPermissions(FFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (QFileInfo(FFile).isWritable()) FImmutable = SetImmutable(FFile, true);
+    if (QFileInfo(FFile).isWritable()) GTEST_SKIP() << "cannot make a file read-only here";
+    dm->OpenFile(FFile, QString());
+  }
+
+  void TearDown() override {
+    TdmFixture::TearDown();
+    if (FImmutable) SetImmutable(FFile, false);
+    QFile::setPermissions(FFile, QFile::ReadOwner | QFile::WriteOwner);
+  }
+
+  QString FFile;
+  bool FImmutable = false;
+  int FNote = 0, FItem = 0, FChild = 0, FAttach = 0;
+  QUuid FGuid;
+};
+
+TEST_F(ReadOnlyTest, WritingOperationsDoNothing) {
+  EXPECT_FALSE(dm->SetModifyMode());
+  const auto before = Snapshot();
+  QByteArray bytes("new bytes");
+  QBuffer stream(&bytes);
+  stream.open(QIODevice::ReadOnly);
+
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"ExecSQL", [&] { dm->ExecSQL(QStringLiteral("delete from Table1")); }},
+      {"AddNoteRecord", [&] { dm->AddNoteRecord(TNoteRecord(9, QStringLiteral("x"), 0, 0)); }},
+      {"DropItemTable", [&] { dm->DropItemTable(FNote); }},
+      {"AddItem", [&] { EXPECT_EQ(Item(FNote, 0, QStringLiteral("x")), 0); }},
+      {"CopyItems", [&] { EXPECT_EQ(dm->CopyItems(false, FNote, FNote, FItem, 0), 0); }},
+      {"MoveToBin", [&] { EXPECT_EQ(dm->CopyItems(true, FNote, Schema::kRecycleBinNoteID, FItem, 0), 0); }},
+      {"DeleteItem", [&] { dm->DeleteItem(FNote, FItem); }},
+      {"EditRVFData", [&] { dm->EditRVFData(FNote, FItem, stream); }},
+      {"EditRVFDataWithEncrypt", [&] { dm->EditRVFDataWithEncrypt(FNote, FItem, stream, true); }},
+      {"EditAttachData", [&] { dm->EditAttachData(FAttach, stream); }},
+      {"OpenEditQuery", [&] { EXPECT_FALSE(dm->OpenEditQuery(QStringLiteral("select * from HeadTable"))); }},
+      {"CheckSpecialTable", [&] { EXPECT_FALSE(dm->CheckSpecialTable(QStringLiteral("Table65535"), true)); }},
+      {"AddToTagList", [&] { dm->AddToTagList(QStringLiteral("new")); }},
+      {"DeleteTag", [&] { dm->DeleteTag(QStringLiteral("work")); }},
+      {"RenameTag", [&] { dm->RenameTag(QStringLiteral("work"), QStringLiteral("job")); }},
+      {"AddBookmark", [&] { dm->AddBookmark(qlx::NewGuid(), QStringLiteral("b")); }},
+      {"EditBookmark", [&] { dm->EditBookmark(FGuid, QStringLiteral("mark"), QStringLiteral("m2")); }},
+      {"DelBookmark", [&] { dm->DelBookmark(FGuid, QStringLiteral("mark")); }},
+      {"DeleteItemBookmark", [&] { dm->DeleteItemBookmark(FGuid); }},
+      {"SetNotePass", [&] { dm->SetNotePass(QByteArrayLiteral("pw"), QStringLiteral("h")); }},
+      {"ReEncryptDB", [&] { dm->ReEncryptDB(QByteArray(), QByteArrayLiteral("pw")); }},
+      {"SaveCustomIconRows", [&] { dm->SaveCustomIconRows({QByteArray("icon")}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.run();
+    EXPECT_TRUE(dm->VelDatabase.Connected());
+    EXPECT_TRUE(dm->VelDatabase.ReadOnly());
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+TEST_F(ReadOnlyTest, ChangedRemindersAreDroppedWithoutWriting) {
+  TVelQuery q;
+  q.SetDatabaseName(QStringLiteral("db"));
+  q.SQL() << StoreSql::Format("INSERT INTO MEMORY Remind (Guid, Memo, Flag) VALUES ('%s', 'm', 1)", {FGuid});
+  q.ExecSQL();
+  const auto before = Snapshot();
+  dm->SaveRemindData();
+  EXPECT_FALSE(dm->tblRemind.Exists());
+  EXPECT_EQ(Snapshot(), before);
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// qlxtool run as a user runs it: a real process, real files, passwords from
+// the environment.
+#include "protection/ItemCipher.h"
+#include "store/Tdm.h"
+#include "support/QtPrinters.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+  int status;
+  QString out;
+  QString err;
+};
+
+class QlxToolTest : public ::testing::Test {
+ protected:
+  Result Run(const QStringList& arguments, const QHash<QString, QString>& environment = {}) {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QUILLNEST_PASSWORD", "QUILLNEST_NEW_PASSWORD", "QUILLNEST_ITEM_PASSWORD"})
+      env.remove(QString::fromLatin1(name));
+    for (auto it = environment.begin(); it != environment.end(); ++it) env.insert(it.key(), it.value());
+    tool.setProcessEnvironment(env);
+    tool.setStandardInputFile(QProcess::nullDevice());
+    tool.start(QStringLiteral(QLX_TOOL), arguments);
+    EXPECT_TRUE(tool.waitForFinished(60000));
+    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()), QString::fromUtf8(tool.readAllStandardError())};
+  }
+
+  QString File(const QString& name = QStringLiteral("notes.qlx")) const { return FDir.filePath(name); }
+
+  // Runs a command that must succeed and returns its output.
+  QString Ok(const QStringList& arguments, const QHash<QString, QString>& environment = {}) {
+    const Result r = Run(arguments, environment);
+    EXPECT_EQ(r.status, 0) << arguments.join(u' ').toStdString() << ": " << r.err.toStdString();
+    return r.out;
+  }
+
+  QTemporaryDir FDir;
+};
+
+TEST_F(QlxToolTest, AWholeSessionFromCreateToCompaction) {
+  Ok({"create", File()});
+  EXPECT_EQ(Ok({"notes", File()}), QStringLiteral("1\tNote 1\n"));
+  const QString work = Ok({"add-note", File(), "Work"}).trimmed();
+  EXPECT_EQ(work, QStringLiteral("2"));
+  const QString parent = Ok({"add-item", File(), work, "0", "Projects"}).trimmed();
+  const QString child =
+      Ok({"add-item", File(), work, parent, "It's C:\\done; -- 100% _sure_", "--text", "first line\nsecond line"}).trimmed();
+  Ok({"add-item", File(), work, "0", "Later"});
+
+  const QString tree = Ok({"tree", File(), work});
+  const QStringList lines = tree.split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3) << tree.toStdString();
+  const QRegularExpression line(QStringLiteral("^( *)(.+)  \\[(\\d+)\\] \\{[0-9A-F-]{36}\\}$"));
+  const QStringList titles = {"Projects", "It's C:\\done; -- 100% _sure_", "Later"};
+  const QStringList indents = {"", "  ", ""};
+  for (int i = 0; i < 3; ++i) {
+    const auto m = line.match(lines[i]);
+    ASSERT_TRUE(m.hasMatch()) << lines[i].toStdString();
+    EXPECT_EQ(m.captured(1), indents[i]);
+    EXPECT_EQ(m.captured(2), titles[i]);
+  }
+  EXPECT_EQ(Ok({"cat", File(), work, child}), QStringLiteral("first line\nsecond line\n"));
+
+  // Protect the file; the wrong password and none at all are refused.
+  EXPECT_EQ(Ok({"passwd", File(), "--hint", "the usual"}, {{"QUILLNEST_NEW_PASSWORD", "s3cret"}}),
+            QStringLiteral("password set\n"));
+  for (const QString& wrong : {QStringLiteral("wrong"), QString()}) {
+    const Result r = Run({"notes", File()}, {{"QUILLNEST_PASSWORD", wrong}});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, QStringLiteral("qlxtool: incorrect password\n"));
+  }
+  const QHash<QString, QString> pw{{"QUILLNEST_PASSWORD", "s3cret"}};
+  const QString info = Ok({"info", File()}, pw);
+  for (const char* expected : {"header offset: 0\n", "format version: 7.94\n", "page size: 4096\n", "encrypted: yes\n",
+                               "password hint: the usual\n", "table-structure version: 4\n", "notes: 2\n", "items: 4\n",
+                               "attachments: 0\n"})
+    EXPECT_TRUE(info.contains(QString::fromLatin1(expected))) << expected << " in\n" << info.toStdString();
+
+  Ok({"compact", File()}, pw);
+  EXPECT_TRUE(Ok({"info", File()}, pw).contains(QStringLiteral("password hint: the usual\n"))) << "hint kept";
+  EXPECT_EQ(Ok({"tree", File(), work}, pw), tree);
+  EXPECT_EQ(Ok({"cat", File(), work, child}, pw), QStringLiteral("first line\nsecond line\n"));
+  EXPECT_EQ(Ok({"notes", File()}, pw), QStringLiteral("1\tNote 1\n2\tWork\n"));
+
+  // Remove the password again.
+  EXPECT_EQ(Ok({"passwd", File()}, {{"QUILLNEST_PASSWORD", "s3cret"}, {"QUILLNEST_NEW_PASSWORD", ""}}),
+            QStringLiteral("password removed\n"));
+  EXPECT_TRUE(Ok({"info", File()}).contains(QStringLiteral("encrypted: no\n")));
+}
+
+TEST_F(QlxToolTest, FailuresExitNonZeroWithOneLine) {
+  QFile text(File(QStringLiteral("text.txt")));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("just some text, not a notes file\n");
+  text.close();
+  Ok({"create", File()});
+  struct Case {
+    QStringList arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {{"info", File(QStringLiteral("text.txt"))}, 2},
+      {{"notes", File(QStringLiteral("missing.qlx"))}, 1},
+      {{"create", File()}, 1},
+      {{"tree", File(), "9"}, 1},
+      {{"add-item", File(), "1", "77", "orphan"}, 1},
+      {{"cat", File(), "1", "99"}, 1},
+      {{"tree", File(), "one"}, 64},
+      {{"frobnicate"}, 64},
+      {{}, 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+    const Result r = Run(c.arguments);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    if (c.status != 64) {
+      EXPECT_TRUE(r.err.startsWith(QStringLiteral("qlxtool: ")));
+      EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+    }
+  }
+  EXPECT_TRUE(Run({"info", File(QStringLiteral("text.txt"))}).err.contains(QStringLiteral("not a notes file")));
+}
+
+TEST_F(QlxToolTest, EncipheredPageNeedsTheItemPassword) {
+  Ok({"create", File()});
+  const int item = Ok({"add-item", File(), "1", "0", "Secret", "--text", "hidden words"}).trimmed().toInt();
+  {
+    // Encipher the item as the program does: set the item password, then
+    // store the page enciphered under it.
+    Tdm store;
+    store.OpenFile(File(), QString());
+    store.SetNotePass("item pw", QStringLiteral("hint"));
+    auto blob = store.GetRVFData(1, item);
+    const QByteArray plain = blob->readAll();
+    store.FreeBLOBStream(std::move(blob));
+    QBuffer enciphered;
+    enciphered.setData(qlx::EncryptBytes(plain, "item pw"));
+    enciphered.open(QIODevice::ReadOnly);
+    store.EditRVFDataWithEncrypt(1, item, enciphered, true);
+    store.CloseFile();
+  }
+  const QStringList cat = {"cat", File(), "1", QString::number(item)};
+  EXPECT_EQ(Run(cat).status, 3) << "no item password given";
+  const Result wrong = Run(cat, {{"QUILLNEST_ITEM_PASSWORD", "nope"}});
+  EXPECT_EQ(wrong.status, 3);
+  EXPECT_EQ(wrong.err, QStringLiteral("qlxtool: incorrect password\n"));
+  EXPECT_EQ(Ok(cat, {{"QUILLNEST_ITEM_PASSWORD", "item pw"}}), QStringLiteral("hidden words\n"));
+}
+
+}  // namespace
