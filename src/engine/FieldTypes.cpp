@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <cstring>
+
 namespace {
 
 struct TypeName {
@@ -62,6 +64,8 @@ const QHash<QString, TVelAdvancedFieldType>& TypesByDeclaredName() {
 
 }  // namespace
 
+FieldTypeInfo ParseDeclaredTypeText(const char* declared);
+
 bool IsAutoInc(TVelAdvancedFieldType type) { return type >= aftAutoInc && type <= aftAutoIncCardinal; }
 
 QString FieldTypeName(TVelAdvancedFieldType type) {
@@ -82,8 +86,20 @@ QString DeclaredType(const FieldTypeInfo& info) {
 }
 
 FieldTypeInfo ParseDeclaredType(const char* declared) {
+  if (!declared) return {};
+  // Every query asks for the types of its columns, and a file uses only a few
+  // distinct declarations: remember the parsed ones.
+  thread_local QHash<QByteArray, FieldTypeInfo> parsed;
+  const QByteArray key = QByteArray::fromRawData(declared, qsizetype(std::strlen(declared)));
+  const auto it = parsed.constFind(key);
+  if (it != parsed.constEnd()) return *it;
+  const FieldTypeInfo info = ParseDeclaredTypeText(declared);
+  parsed.insert(QByteArray(declared), info);
+  return info;
+}
+
+FieldTypeInfo ParseDeclaredTypeText(const char* declared) {
   FieldTypeInfo info;
-  if (!declared) return info;
   QString text = QString::fromLatin1(declared).trimmed().toUpper();
   int size = 0, code = 0;
   const int paren = text.indexOf(u'(');

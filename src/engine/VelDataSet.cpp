@@ -67,6 +67,7 @@ void TVelDataSet::Open() {
                                                   ParseDeclaredType(sqlite3_column_decltype(stmt, c))));
   }
   FValues.assign(FFields.size(), QVariant());
+  FLoaded.assign(FFields.size(), 1);
   FModified.assign(FFields.size(), 0);
   FState = dsBrowse;
   FindRowIdAlias();
@@ -87,6 +88,7 @@ void TVelDataSet::Close() {
   FRowIdAliasField = -1;
   FFields.clear();
   FValues.clear();
+  FLoaded.clear();
   FModified.clear();
   FState = dsInactive;
   FEof = true;
@@ -95,18 +97,30 @@ void TVelDataSet::Close() {
 
 void TVelDataSet::LoadRow() {
   sqlite3_stmt* stmt = FCursor.get();
-  for (size_t i = 0; i < FFields.size(); ++i) FValues[i] = ColumnValue(stmt, FColumnOfField[i]);
+  std::fill(FLoaded.begin(), FLoaded.end(), 0);
   FRowId = FRowIdColumn >= 0 ? sqlite3_column_int64(stmt, FRowIdColumn) : 0;
   std::fill(FModified.begin(), FModified.end(), 0);
 }
+
+void TVelDataSet::LoadValue(int index) const {
+  FValues[index] = ColumnValue(FCursor.get(), FColumnOfField[index]);
+  FLoaded[index] = 1;
+}
+
+// The buffer no longer follows the cursor (an inserted row, or the end).
+void TVelDataSet::MarkAllLoaded() { std::fill(FLoaded.begin(), FLoaded.end(), 1); }
 
 void TVelDataSet::First() {
   if (!Active()) throw StateError(QStringLiteral("Dataset not open"));
   if (FState != dsBrowse) Cancel();
   FCursor.Reset();
   FEof = !FCursor.Step();
-  if (!FEof) LoadRow();
-  else std::fill(FValues.begin(), FValues.end(), QVariant());
+  if (!FEof) {
+    LoadRow();
+  } else {
+    std::fill(FValues.begin(), FValues.end(), QVariant());
+    MarkAllLoaded();
+  }
 }
 
 void TVelDataSet::Next() {
@@ -114,8 +128,12 @@ void TVelDataSet::Next() {
   if (FState != dsBrowse) Post();
   if (FEof) return;
   FEof = !FCursor.Step();
-  if (!FEof) LoadRow();
-  else std::fill(FValues.begin(), FValues.end(), QVariant());
+  if (!FEof) {
+    LoadRow();
+  } else {
+    std::fill(FValues.begin(), FValues.end(), QVariant());
+    MarkAllLoaded();
+  }
 }
 
 int TVelDataSet::RecordCount() {
@@ -143,6 +161,7 @@ TVelField& TVelDataSet::Fields(int index) {
 void TVelDataSet::SetStoredValue(int index, QVariant value) {
   if (FState != dsEdit && FState != dsInsert) throw StateError(QStringLiteral("Dataset not in edit or insert mode"));
   FValues.at(index) = std::move(value);
+  FLoaded.at(index) = 1;
   FModified.at(index) = 1;
 }
 
@@ -165,6 +184,7 @@ void TVelDataSet::Insert() {
   if (FDatabase->ReadOnly() && !FDatabase->IsMemory())
     throw EVelException(VelError::ReadOnlyDatabase, QStringLiteral("Cannot modify a read-only database"));
   std::fill(FValues.begin(), FValues.end(), QVariant());
+  MarkAllLoaded();
   std::fill(FModified.begin(), FModified.end(), 0);
   FState = dsInsert;
 }

@@ -51,8 +51,12 @@ class TVelDataSet {
 
   std::unique_ptr<TVelBLOBStream> CreateBlobStream(TVelField& field, TBlobStreamMode mode);
 
-  // Row buffer access for fields.
-  const QVariant& StoredValue(int index) const { return FValues.at(index); }
+  // Row buffer access for fields. Values of the row under the cursor are
+  // read from the statement when first asked for.
+  const QVariant& StoredValue(int index) const {
+    if (!FLoaded[index]) LoadValue(index);
+    return FValues[index];
+  }
   void SetStoredValue(int index, QVariant value);
 
  protected:
@@ -69,6 +73,8 @@ class TVelDataSet {
 
  private:
   void LoadRow();
+  void LoadValue(int index) const;
+  void MarkAllLoaded();
   void RequireBrowseRow(const char* operation) const;
   void FindRowIdAlias();
   void PostWith(VelStatement& statement);
@@ -85,7 +91,8 @@ class TVelDataSet {
   qint64 FRowId = 0;
   std::vector<std::unique_ptr<TVelField>> FFields;
   std::vector<int> FColumnOfField;
-  std::vector<QVariant> FValues;
+  mutable std::vector<QVariant> FValues;
+  mutable std::vector<char> FLoaded;
   std::vector<char> FModified;
   int FRowIdAliasField = -1;  // the field that is the row ID (INTEGER PRIMARY KEY), if any
   // Rows are usually posted alike: the last write statement is kept with
