@@ -126,16 +126,19 @@ int QlxTool::ParseId(const QString& text, const char* what) {
   return value;
 }
 
-void QlxTool::OpenNotes(Tdm& store, const QString& file) {
+QString QlxTool::FilePassword(const QString& file) {
   if (!QFileInfo::exists(file)) Fail(Failure, QStringLiteral("%1 does not exist").arg(file));
   Container::Prefix prefix;
   qint64 offset = 0;
   Container::ContainerError error;
   if (!ContainerVfs::ReadPrefix(file, prefix, offset, error))
     Fail(NotNotesFile, QStringLiteral("%1 is not a notes file (%2)").arg(file, error.message));
-  const QString password = prefix.header.encrypted == Container::kEncryptedFlag
-                               ? SecretInput::Read(kPasswordVariable, QStringLiteral("Password for %1: ").arg(file))
-                               : QString();
+  if (prefix.header.encrypted != Container::kEncryptedFlag) return {};
+  return SecretInput::Read(kPasswordVariable, QStringLiteral("Password for %1: ").arg(file));
+}
+
+void QlxTool::OpenNotes(Tdm& store, const QString& file) {
+  const QString password = FilePassword(file);
   try {
     store.OpenFile(file, password);
   } catch (const EVelException& e) {
@@ -365,15 +368,7 @@ void QlxTool::Compact(const QStringList& a) {
 
 void QlxTool::Repair(const QStringList& a) {
   const QString file = a[0];
-  if (!QFileInfo::exists(file)) Fail(Failure, QStringLiteral("%1 does not exist").arg(file));
-  Container::Prefix prefix;
-  qint64 offset = 0;
-  Container::ContainerError error;
-  if (!ContainerVfs::ReadPrefix(file, prefix, offset, error))
-    Fail(NotNotesFile, QStringLiteral("%1 is not a notes file (%2)").arg(file, error.message));
-  const QString password = prefix.header.encrypted == Container::kEncryptedFlag
-                               ? SecretInput::Read(kPasswordVariable, QStringLiteral("Password for %1: ").arg(file))
-                               : QString();
+  const QString password = FilePassword(file);
   // The password is checked against the header alone: a damaged file may
   // not open any further.
   sqlite3_close_v2(DatabaseFiles::Open(QFileInfo(file).absoluteFilePath(), password.toUtf8(), false));

@@ -39,6 +39,9 @@ class QlxTool {
   void Repair(const QStringList& a);
   void Help(const QStringList& a);
 
+  // The file password for a notes file: asked only when the file is
+  // enciphered. Fails when the file is missing or not a database file.
+  QString FilePassword(const QString& file);
   // Opens the notes file through the store, turning engine errors into the
   // tool's exit codes. The file password comes from QUILLNEST_PASSWORD or a
   // prompt.
