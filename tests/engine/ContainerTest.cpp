@@ -98,6 +98,21 @@ TEST_F(ContainerTest, DatabaseAppendedToOtherDataIsFoundAndOpened) {
   EXPECT_EQ(Value(QStringLiteral("book"), QStringLiteral("SELECT B FROM T WHERE A = 7")), QStringLiteral("seven"));
 }
 
+TEST_F(ContainerTest, ExecutableDatabaseIsTheStubFollowedByTheDatabase) {
+  const QString database = MakeSample(QStringLiteral("book.qdb"), QStringLiteral("pw"));
+  const QByteArray stub = QByteArray("#!/bin/sh\nexit 0\n") + QByteArray(3000, '\x7f');
+  WriteAll(Path(QStringLiteral("reader")), stub);
+  auto db = Bind(QStringLiteral("book.qdb"), QStringLiteral("maker"), QStringLiteral("pw"));
+  db->MakeExecutableDatabase(Path(QStringLiteral("reader")), Path(QStringLiteral("book.run")));
+  EXPECT_EQ(ReadAll(Path(QStringLiteral("book.run"))), stub + ReadAll(database));
+
+  auto book = Bind(QStringLiteral("book.run"), QStringLiteral("ebook"), QStringLiteral("pw"));
+  book->SetReadOnly(true);
+  book->Open();
+  EXPECT_EQ(book->HeaderOffset(), stub.size());
+  EXPECT_EQ(Value(QStringLiteral("ebook"), QStringLiteral("SELECT B FROM T")), QStringLiteral("seven"));
+}
+
 TEST_F(ContainerTest, SignatureWithWrongHeaderSizeAtStartIsSkippedByTheScan) {
   const QByteArray database = ReadAll(MakeSample(QStringLiteral("plain.qdb")));
   QByteArray decoy("VELSTOREDATAFILE");
