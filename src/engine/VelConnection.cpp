@@ -112,6 +112,15 @@ EVelException SqliteError(sqlite3* db, int rc) {
 }
 
 VelConnection::VelConnection(sqlite3* db) : FDb(db) {
+  try {
+    Prepare();
+  } catch (...) {
+    sqlite3_close_v2(FDb);  // the destructor does not run for a constructor that throws
+    throw;
+  }
+}
+
+void VelConnection::Prepare() {
   KeepSharedMemoryAlive();
   sqlite3_extended_result_codes(FDb, 1);
   sqlite3_busy_timeout(FDb, 5000);

@@ -49,6 +49,7 @@ class VelConnection {
   [[noreturn]] void Raise(int rc) const;
 
  private:
+  void Prepare();
   static void UpdateHook(void* self, int op, const char* database, const char* table, sqlite3_int64 rowid);
 
   sqlite3* FDb;
