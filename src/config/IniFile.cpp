@@ -192,44 +192,36 @@ void IniFile::WriteColor(QStringView section, QStringView key, TColorRef value) 
   WriteString(section, key, QString::number(qint32(value)));
 }
 
+// The write-if-different rule: a value equal to its default is not kept.
+template <typename T, typename V>
+void IniFile::WriteIfDifferent(QStringView section, QStringView key, const T& defaultValue, const T& value,
+                               void (IniFile::*write)(QStringView, QStringView, V)) {
+  if (value == defaultValue)
+    DeleteKey(section, key);
+  else
+    (this->*write)(section, key, value);
+}
+
 void IniFile::WriteStringDefault(QStringView section, QStringView key, QStringView defaultValue,
                                  QStringView value) {
-  if (value == defaultValue)
-    DeleteKey(section, key);
-  else
-    WriteString(section, key, value);
+  WriteIfDifferent(section, key, defaultValue, value, &IniFile::WriteString);
 }
 
-void IniFile::WriteIntegerDefault(QStringView section, QStringView key, int defaultValue,
-                                  int value) {
-  if (value == defaultValue)
-    DeleteKey(section, key);
-  else
-    WriteInteger(section, key, value);
+void IniFile::WriteIntegerDefault(QStringView section, QStringView key, int defaultValue, int value) {
+  WriteIfDifferent(section, key, defaultValue, value, &IniFile::WriteInteger);
 }
 
-void IniFile::WriteBoolDefault(QStringView section, QStringView key, bool defaultValue,
-                               bool value) {
-  if (value == defaultValue)
-    DeleteKey(section, key);
-  else
-    WriteBool(section, key, value);
+void IniFile::WriteBoolDefault(QStringView section, QStringView key, bool defaultValue, bool value) {
+  WriteIfDifferent(section, key, defaultValue, value, &IniFile::WriteBool);
 }
 
-void IniFile::WriteFloatDefault(QStringView section, QStringView key, double defaultValue,
-                                double value) {
-  if (value == defaultValue)
-    DeleteKey(section, key);
-  else
-    WriteFloat(section, key, value);
+void IniFile::WriteFloatDefault(QStringView section, QStringView key, double defaultValue, double value) {
+  WriteIfDifferent(section, key, defaultValue, value, &IniFile::WriteFloat);
 }
 
 void IniFile::WriteColorDefault(QStringView section, QStringView key, TColorRef defaultValue,
                                 TColorRef value) {
-  if (value == defaultValue)
-    DeleteKey(section, key);
-  else
-    WriteColor(section, key, value);
+  WriteIfDifferent(section, key, defaultValue, value, &IniFile::WriteColor);
 }
 
 // --- Structure

@@ -154,6 +154,9 @@ class IniFile {
   void SetReadOnly() { FReadOnly = true; }
 
  private:
+  template <typename T, typename V>
+  void WriteIfDifferent(QStringView section, QStringView key, const T& defaultValue, const T& value,
+                        void (IniFile::*write)(QStringView, QStringView, V));
   enum class TChangeKind { ckWrite, ckDeleteKey, ckEraseSection };
   struct TChange {
     TChangeKind Kind;

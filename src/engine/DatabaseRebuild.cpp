@@ -13,14 +13,6 @@ namespace {
 
 constexpr int kChunkRows = 1000;
 
-QStringList Columns(VelConnection& db, const QString& table) {
-  QStringList names;
-  VelStatement info(db.Handle(), QStringLiteral("PRAGMA main.table_info(%1)").arg(SqlDialect::QuoteName(table)));
-  while (info.Step())
-    names << SqlDialect::QuoteName(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1))));
-  return names;
-}
-
 void RemoveFiles(const QString& path) {
   QFile::remove(path);
   QFile::remove(path + QStringLiteral("-journal"));
@@ -44,8 +36,7 @@ class Copier {
       VelStatement list(FDb.Handle(), QStringLiteral(
           "SELECT name, sql FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY rowid"));
       while (list.Step())
-        tables.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0))),
-                          QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1)))});
+        tables.push_back({list.Text(0), list.Text(1)});
     }
     for (TableEntry& t : tables) {
       try {
@@ -62,7 +53,7 @@ class Copier {
     VelStatement indexes(FDb.Handle(), QStringLiteral(
         "SELECT sql FROM main.sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY rowid"));
     while (indexes.Step())
-      FDb.ExecNative(SqlDialect::CreateInSchema(FDest, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(indexes.get(), 0)))));
+      FDb.ExecNative(SqlDialect::CreateInSchema(FDest, indexes.Text(0)));
     if (FDb.QueryInt(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE name = 'sqlite_sequence'")) &&
         FDb.QueryInt(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE name = 'sqlite_sequence'").arg(FDest))) {
       FDb.ExecNative(QStringLiteral("DELETE FROM %1.sqlite_sequence; INSERT INTO %1.sqlite_sequence (name, seq) "
@@ -77,7 +68,9 @@ class Copier {
   // and a damaged stretch of the table is skipped by probing further on.
   bool CopyRows(const QString& table) {
     const QString name = SqlDialect::QuoteName(table);
-    const QString columns = Columns(FDb, table).join(QStringLiteral(", "));
+    QStringList quoted;
+    for (const QString& column : FDb.TableColumns(QStringLiteral("main"), table)) quoted << SqlDialect::QuoteName(column);
+    const QString columns = quoted.join(QStringLiteral(", "));
     const QString insert = QStringLiteral("INSERT OR REPLACE INTO %1.%2 (rowid, %3) SELECT rowid, %3 FROM main.%2 ")
                                .arg(FDest, name, columns);
     qint64 last = std::numeric_limits<qint64>::min();

@@ -8,9 +8,7 @@ namespace {
 bool IsWordStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
 
-bool Is(const Token& t, const char* word) {
-  return t.kind == Token::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
+bool Is(const Token& t, const char* word) { return IsWord(t, word); }
 bool IsPunct(const Token& t, const char* p) { return t.kind == Token::Punct && t.text == QLatin1String(p); }
 
 Token Word(const QString& text) { return {Token::Word, text}; }
@@ -63,6 +61,12 @@ bool RewriteLastAutoincProbe(const std::vector<Token>& t, QString& out) {
 }
 
 }  // namespace
+
+bool IsWord(const Token& token, const char* word) {
+  return token.kind == Token::Word && token.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+QString NameOf(const Token& token) { return token.kind == Token::Quoted ? Unquote(token.text) : token.text; }
 
 std::vector<Token> Tokenize(const QString& sql) {
   std::vector<Token> tokens;
@@ -221,7 +225,7 @@ Translation Translate(const std::vector<Token>& in, const AttachFile& attach) {
       result.droppedSchema = QStringLiteral("main");
     }
     if (i < int(t.size()))
-      result.droppedTable = t[i].kind == Token::Quoted ? Unquote(t[i].text) : t[i].text;
+      result.droppedTable = NameOf(t[i]);
   }
   result.sql = Join(t);
   return result;

@@ -22,6 +22,11 @@ struct Token {
   QString text;  // as written, quotes included
 };
 
+// Whether a token is the given keyword or name (unquoted, any case).
+bool IsWord(const Token& token, const char* word);
+// The name a word or quoted-name token stands for, without quotes.
+QString NameOf(const Token& token);
+
 // Splits into tokens; comments and white space are dropped. Throws
 // EVelException for an unterminated string or quoted name.
 std::vector<Token> Tokenize(const QString& sql);

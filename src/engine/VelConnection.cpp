@@ -179,6 +179,13 @@ qint64 VelConnection::QueryInt(const QString& sql) {
   return stmt.Step() ? sqlite3_column_int64(stmt.get(), 0) : 0;
 }
 
+QStringList VelConnection::TableColumns(const QString& schema, const QString& table) {
+  QStringList names;
+  VelStatement info(FDb, QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, SqlDialect::QuoteName(table)));
+  while (info.Step()) names << info.Text(1);
+  return names;
+}
+
 qint64 VelConnection::LastAutoinc(const QString& table) {
   const auto it = FLastInserted.constFind(table.toLower());
   if (it != FLastInserted.constEnd()) return *it;
@@ -257,6 +264,22 @@ bool VelStatement::Step() {
   const EVelException error = SqliteError(FDb, rc);
   sqlite3_reset(FStmt);
   throw error;
+}
+
+QString VelStatement::Text(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, column));
+  return text ? QString::fromUtf8(text, sqlite3_column_bytes(FStmt, column)) : QString();
+}
+
+QVariant VelStatement::Value(int column) const {
+  switch (sqlite3_column_type(FStmt, column)) {
+    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(FStmt, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(FStmt, column);
+    case SQLITE_TEXT: return Text(column);
+    case SQLITE_BLOB:
+      return QByteArray(static_cast<const char*>(sqlite3_column_blob(FStmt, column)), sqlite3_column_bytes(FStmt, column));
+    default: return {};
+  }
 }
 
 void VelStatement::Reset() {

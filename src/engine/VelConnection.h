@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <sqlite3.h>
 
 // One SQLite connection of the engine with the engine's SQL dialect, its
@@ -27,6 +29,8 @@ class VelConnection {
   void ExecNative(const QString& sql);
   // Runs a native query that yields one integer (0 when there is no row).
   qint64 QueryInt(const QString& sql);
+  // The column names of a table, in order.
+  QStringList TableColumns(const QString& schema, const QString& table);
 
   // The last automatic number this connection assigned in `table`, else the
   // table's stored last value.
@@ -73,6 +77,10 @@ class VelStatement {
   // Steps once: true when a row is available, false when done; raises on error.
   bool Step();
   void Reset();
+  // Values of the current row: text (empty for NULL), and any value in the
+  // form the datasets keep (qint64, double, QString, QByteArray, or null).
+  QString Text(int column) const;
+  QVariant Value(int column) const;
 
  private:
   sqlite3* FDb = nullptr;

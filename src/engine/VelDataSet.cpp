@@ -9,21 +9,6 @@ namespace {
 
 EVelException StateError(const QString& text) { return EVelException(VelError::DatasetState, text); }
 
-QVariant ColumnValue(sqlite3_stmt* stmt, int column) {
-  switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt, column);
-    case SQLITE_TEXT:
-      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                               sqlite3_column_bytes(stmt, column));
-    case SQLITE_BLOB: {
-      const void* data = sqlite3_column_blob(stmt, column);
-      return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(stmt, column));
-    }
-    default: return {};
-  }
-}
-
 }  // namespace
 
 TVelDataSet::TVelDataSet() = default;
@@ -103,7 +88,7 @@ void TVelDataSet::LoadRow() {
 }
 
 void TVelDataSet::LoadValue(int index) const {
-  FValues[index] = ColumnValue(FCursor.get(), FColumnOfField[index]);
+  FValues[index] = FCursor.Value(FColumnOfField[index]);
   FLoaded[index] = 1;
 }
 

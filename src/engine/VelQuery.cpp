@@ -7,14 +7,9 @@ namespace {
 
 using SqlDialect::Token;
 
-bool Is(const Token& t, const char* word) {
-  return t.kind == Token::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
+using SqlDialect::NameOf;
 
-QString NameOf(const Token& t) {
-  return t.kind == Token::Quoted ? t.text.mid(1, t.text.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""))
-                                 : t.text;
-}
+bool Is(const Token& t, const char* word) { return SqlDialect::IsWord(t, word); }
 
 // For "SELECT cols FROM [schema.]table [WHERE …] [ORDER BY …]" finds the
 // table; false for anything that does not name exactly one table's rows.

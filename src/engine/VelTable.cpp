@@ -9,11 +9,6 @@ namespace {
 using SqlDialect::Quote;
 using SqlDialect::QuoteName;
 
-QString ColumnText(sqlite3_stmt* stmt, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-  return text ? QString::fromUtf8(text) : QString();
-}
-
 QString Literal(const QVariant& value) {
   bool ok = false;
   const double number = value.toDouble(&ok);
@@ -21,21 +16,12 @@ QString Literal(const QVariant& value) {
   return Quote(value.toString());
 }
 
-QVariant ColumnVariant(sqlite3_stmt* stmt, int column) {
-  switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt, column);
-    case SQLITE_NULL: return {};
-    default: return ColumnText(stmt, column);
-  }
-}
-
 QStringList IndexSqls(VelConnection& conn, const QString& schema, const QString& table) {
   QStringList sqls;
   VelStatement list(conn.Handle(), QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'index' AND "
                                                   "tbl_name = %2 COLLATE NOCASE AND sql IS NOT NULL ORDER BY rowid")
                                        .arg(schema, Quote(table)));
-  while (list.Step()) sqls << ColumnText(list.get(), 0);
+  while (list.Step()) sqls << list.Text(0);
   return sqls;
 }
 
@@ -216,7 +202,7 @@ void TVelTable::LoadCurrentFieldDefs() {
   const QString sql = [&] {
     VelStatement s(conn.Handle(), QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = %2 "
                                                  "COLLATE NOCASE").arg(schema, Quote(FTableName)));
-    return s.Step() ? ColumnText(s.get(), 0) : QString();
+    return s.Step() ? s.Text(0) : QString();
   }();
   if (sql.isEmpty())
     throw EVelException(VelError::SqlError, QStringLiteral("Table %1 does not exist").arg(FTableName));
@@ -224,7 +210,7 @@ void TVelTable::LoadCurrentFieldDefs() {
   VelStatement info(conn.Handle(), QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, QuoteName(FTableName)));
   while (info.Step()) {
     const FieldTypeInfo type = ParseDeclaredType(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2)));
-    TVelAdvFieldDef& d = FRestructureFieldDefs.Add(ColumnText(info.get(), 1), type.type, type.size,
+    TVelAdvFieldDef& d = FRestructureFieldDefs.Add(info.Text(1), type.type, type.size,
                                                    sqlite3_column_int(info.get(), 3) != 0, type.compression,
                                                    type.compressionMode);
     d.PrimaryKey = sqlite3_column_int(info.get(), 5) > 0;
@@ -237,9 +223,9 @@ void TVelTable::LoadCurrentFieldDefs() {
     VelStatement cat(conn.Handle(), QStringLiteral("SELECT FieldName, MinValue, MaxValue, AutoincCycled FROM %1.%2 "
                                                    "WHERE TableName = %3").arg(schema, kCatalogTable, Quote(FTableName)));
     while (cat.Step())
-      if (TVelAdvFieldDef* d = FRestructureFieldDefs.Find(ColumnText(cat.get(), 0))) {
-        d->MinValue = ColumnVariant(cat.get(), 1);
-        d->MaxValue = ColumnVariant(cat.get(), 2);
+      if (TVelAdvFieldDef* d = FRestructureFieldDefs.Find(cat.Text(0))) {
+        d->MinValue = cat.Value(1);
+        d->MaxValue = cat.Value(2);
         d->AutoincCycled = sqlite3_column_int(cat.get(), 3) != 0;
       }
   }
@@ -253,11 +239,7 @@ bool TVelTable::RestructureTable() {
   const QString schema = EditableSchema();
   const QString temp = QStringLiteral("__VelRestructure");
 
-  QStringList oldColumns;
-  {
-    VelStatement info(conn.Handle(), QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, QuoteName(FTableName)));
-    while (info.Step()) oldColumns << ColumnText(info.get(), 1);
-  }
+  const QStringList oldColumns = conn.TableColumns(schema, FTableName);
   QStringList primary, common;
   for (int i = 0; i < defs.Count(); ++i) {
     if (defs[i].PrimaryKey) primary << defs[i].Name;

@@ -34,6 +34,19 @@ bool IsFormatError(int code) {
          code == VelError::DamagedPage;
 }
 
+// A new note with its (empty) item table; returns its ID.
+int CreateNote(Tdm& store, const QString& caption) {
+  const int noteID = store.GenerateNoteID();
+  store.AddNoteRecord(TNoteRecord(noteID, caption, 0, kNewNoteIcon));
+  if (!store.TableExists(Schema::ItemTableName(noteID))) {
+    TVelTable items;
+    items.SetDatabaseName(QString::fromLatin1(Tdm::kDatabaseName));
+    items.SetTableName(Schema::ItemTableName(noteID));
+    Tdm::CreateItemTable(items);
+  }
+  return noteID;
+}
+
 QString Unescaped(const QString& stored) { return qlx::UnescapeText(stored); }
 
 // Shows the progress of a long operation on a terminal; silent in scripts.
@@ -169,12 +182,7 @@ void QlxTool::Create(const QStringList& a) {
   if (QFileInfo::exists(file)) Fail(Failure, QStringLiteral("%1 already exists").arg(file));
   Tdm store;
   store.CreateFile(file, QString());
-  const int noteID = store.GenerateNoteID();
-  store.AddNoteRecord(TNoteRecord(noteID, QStringLiteral("Note 1"), 0, kNewNoteIcon));
-  TVelTable items;
-  items.SetDatabaseName(QString::fromLatin1(Tdm::kDatabaseName));
-  items.SetTableName(Schema::ItemTableName(noteID));
-  Tdm::CreateItemTable(items);
+  const int noteID = CreateNote(store, QStringLiteral("Note 1"));
   store.AddItem(noteID, 0, 0, QStringLiteral("Item 1"), kItemIcon, kItemSelectedIcon, qlx::kNoColor, qlx::kNoColor, 0);
   store.ExecSQL(QStringLiteral("UPDATE HeadTable SET ActiveNoteIndex = %1").arg(noteID));
   store.CloseFile();
@@ -254,14 +262,7 @@ void QlxTool::AddNote(const QStringList& a) {
   Tdm store;
   OpenNotes(store, a[0]);
   RequireWritable(store, a[0]);
-  const int noteID = store.GenerateNoteID();
-  store.AddNoteRecord(TNoteRecord(noteID, a[1], 0, kNewNoteIcon));
-  if (!store.TableExists(Schema::ItemTableName(noteID))) {
-    TVelTable items;
-    items.SetDatabaseName(QString::fromLatin1(Tdm::kDatabaseName));
-    items.SetTableName(Schema::ItemTableName(noteID));
-    Tdm::CreateItemTable(items);
-  }
+  const int noteID = CreateNote(store, a[1]);
   store.CloseFile();
   FOut << noteID << "\n";
 }
