@@ -1,11 +1,9 @@
 // The store on a big notes file: 100 000 items in 10 notes with 4 KiB pages,
 // built through Tdm. Measures loading every note's tree, copying a subtree of
 // 10 000 items to another note, and deleting that copy.
-#include "common/ColorValue.h"
-#include "engine/VelTable.h"
-#include "store/Schema.h"
 #include "store/Tdm.h"
 
+#include "BenchBigFile.h"
 #include "BenchPages.h"
 #include "BenchTiming.h"
 
@@ -17,9 +15,8 @@
 
 namespace {
 
-constexpr int kNotes = 10;
-constexpr int kItemsPerNote = 10000;
-constexpr int kFanOut = 10;
+using bench::kItemsPerNote;
+using bench::kNotes;
 
 struct BigFile {
   QTemporaryDir dir;
@@ -33,30 +30,8 @@ struct BigFile {
   }
 
   void Build() {
-    store.CreateFile(dir.filePath(QStringLiteral("big.qlx")), QString());
-    store.VelDatabase.StartTransaction();
-    for (int n = 0; n < kNotes; ++n) {
-      const int noteID = store.GenerateNoteID();
-      store.AddNoteRecord(TNoteRecord(noteID, QStringLiteral("Note %1").arg(noteID), 0, 16));
-      TVelTable items;
-      items.SetDatabaseName(QString::fromLatin1(Tdm::kDatabaseName));
-      items.SetTableName(Schema::ItemTableName(noteID));
-      Tdm::CreateItemTable(items);
-      notes << noteID;
-      // Item k (from 1) hangs under item (k - 2) / kFanOut + 1: one root with
-      // every other item of the note below it.
-      for (int k = 1; k <= kItemsPerNote; ++k) {
-        const int parent = k == 1 ? 0 : (k - 2) / kFanOut + 1;
-        const int order = k == 1 ? 0 : (k - 2) % kFanOut;
-        const int id = store.AddItem(noteID, parent, order, QStringLiteral("Item %1").arg(k), 0, 1, qlx::kNoColor,
-                                     qlx::kNoColor, 0);
-        QBuffer page;
-        page.setData(bench::CompressiblePage(n * kItemsPerNote + k));
-        page.open(QIODevice::ReadOnly);
-        store.EditRVFData(noteID, id, page);
-      }
-    }
-    store.VelDatabase.Commit();
+    notes = bench::BuildBigFile(store, dir.filePath(QStringLiteral("big.qlx")),
+                                [](int n, int k) { return bench::CompressiblePage(n * bench::kItemsPerNote + k); });
   }
 };
 

@@ -1,0 +1,318 @@
+#include "app/window/TfM.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "app/WindowTexts.h"
+#include "app/window/StatusImages.h"
+#include "app/window/TMainActions.h"
+#include "app/window/TMainStatusBar.h"
+#include "config/LanguageFile.h"
+#include "config/SettingKeys.h"
+#include "config/TGlobalCfg.h"
+#include "config/TQLXSetting.h"
+#include "editor/widget/TPageEditor.h"
+#include "platform/TQLXCmdLine.h"
+#include "store/Tdm.h"
+#include "tree/TItemTreeModel.h"
+#include "tree/TItemTreeView.h"
+
+namespace keys = qlx::keys;
+
+namespace {
+
+class TAppStartEvent : public QEvent {
+ public:
+  TAppStartEvent() : QEvent(QEvent::Type(QEvent::User + TfM::WM_APPSTART)) {}
+};
+
+}  // namespace
+
+TfM::TfM(Tdm& dm, qlx::TGlobalCfg& cfg, qlx::TQLXSetting& setting, const qlx::AppFolders& folders,
+         QWidget* parent)
+    : QMainWindow(parent),
+      FDm(dm),
+      FCfg(cfg),
+      FSetting(setting),
+      FFolders(folders),
+      FTreeOps(dm, [this](int noteID) { return TreeOfNote(noteID); }, dm.BuiltInIconCount) {
+  setObjectName(QStringLiteral("PREVINST:Quillnest"));
+  setWindowIcon(qlx::ApplicationIcon());
+  setAcceptDrops(true);
+
+  FActions = new TMainActions(this);
+  BuildLayout();
+  FActions->BuildMenuBar(menuBar());
+  FActions->BuildToolBars(this);
+  if (qlx::ProgramLanguage().IsOpen()) FActions->Translate(qlx::ProgramLanguage());
+  BindCommands();
+
+  EnableActions(false, false, false);
+  EnableControls(false);
+  UpdateCaption();
+  ApplyTabBarSettings();
+  ApplyUiSettings();
+  SetupTray();
+
+  FMinuteTimer.setInterval(60000);
+  connect(&FMinuteTimer, &QTimer::timeout, this, &TfM::AutoSaveTick);
+  QCoreApplication::postEvent(this, new TAppStartEvent);
+}
+
+TfM::~TfM() {
+  FNotes.clear();
+}
+
+void TfM::SetCommandLine(std::unique_ptr<qlx::TQLXCmdLine> cmdLine) { FCmdLine = std::move(cmdLine); }
+
+// --- Building ------------------------------------------------------------------
+
+void TfM::BuildLayout() {
+  FStatusBar = new TMainStatusBar(this);
+  setStatusBar(FStatusBar);
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  FTabBar = new TNoteTabBar(central);
+  FTabBar->setObjectName(QStringLiteral("NoteTabs"));
+  FTabBar->setMovable(true);
+  FTabBar->setExpanding(false);
+  FTabBar->setDocumentMode(true);
+  FTabBar->setContextMenuPolicy(Qt::CustomContextMenu);
+  layout->addWidget(FTabBar);
+
+  FMainPanel = new QWidget(central);
+  auto* panelLayout = new QVBoxLayout(FMainPanel);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  FSplitter = new QSplitter(Qt::Horizontal, FMainPanel);
+  FSplitter->setChildrenCollapsible(true);
+  FTreeStack = new QStackedWidget(FSplitter);
+  FEditorStack = new QStackedWidget(FSplitter);
+  FEditor = new TPageEditor(FEditorStack);
+  FLockPanel = new QLabel(FEditorStack);
+  FLockPanel->setAlignment(Qt::AlignCenter);
+  FLockPanel->setText(tr("This item is encrypted.\nEnter the item password to show it."));
+  FEditorStack->addWidget(FEditor);
+  FEditorStack->addWidget(FLockPanel);
+  FSplitter->addWidget(FTreeStack);
+  FSplitter->addWidget(FEditorStack);
+  FSplitter->setStretchFactor(0, 0);
+  FSplitter->setStretchFactor(1, 1);
+  panelLayout->addWidget(FSplitter);
+  layout->addWidget(FMainPanel, 1);
+  setCentralWidget(central);
+
+  connect(FTabBar, &QTabBar::currentChanged, this, [this](int) {
+    if (!FSwitchingTabs) ShowActiveNote(true);
+  });
+  connect(FTabBar, &QTabBar::tabMoved, this, &TfM::OnTabMoved);
+  connect(FTabBar, &QTabBar::customContextMenuRequested, this, [this](const QPoint& pos) {
+    const int index = FTabBar->tabAt(pos);
+    if (index >= 0 && index != FTabBar->currentIndex()) SetActiveTab(index);
+    if (QMenu* menu = FActions->Menu(u"Tab")) menu->exec(FTabBar->mapToGlobal(pos));
+  });
+  connect(FEditor, &TPageEditor::PageModified, this, [this] { SetModified(true); });
+  connect(FEditor, &TPageEditor::CaretMoved, this, &TfM::UpdateCaretPanel);
+  connect(FEditor, &TPageEditor::copyAvailable, this, &TfM::UpdateEditorActions);
+  connect(FStatusBar, &TMainStatusBar::PanelClicked, this, [this](int panel) {
+    if (panel == 1) ToggleTreePanel();
+    if (panel == 6 && FActions->IsBound(u"ActionFileSave")) FActions->Action(u"ActionFileSave")->trigger();
+  });
+  connect(qApp, &QApplication::focusChanged, this, [this] { UpdateEditorActions(); });
+}
+
+void TfM::ApplyTabBarSettings() {
+  QFont font(FSetting.TabFontName, FSetting.TabFontSize);
+  FTabBar->setFont(font);
+  FTabBar->setShape(FSetting.TabPos == 1 ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+  FTabBar->setUsesScrollButtons(!FSetting.MultiLineTab);
+  FTabBar->setVisible(false);
+}
+
+// Window bounds, the read-only check and the special tabs as the settings
+// file left them. A window saved beyond the desktop starts at left 50.
+void TfM::ApplyUiSettings() {
+  FReadOnlyChecked = FCfg.Read(keys::ui::Readonly);
+  FActions->Action(u"ActionFileReadOnly")->setChecked(FReadOnlyChecked);
+  FActions->Action(u"NoteTemplates")->setChecked(FCfg.Read(keys::ui::Templates));
+  FActions->Action(u"NoteRecycleBin")->setChecked(FCfg.Read(keys::ui::recycle));
+  FActions->Action(u"ViewIcons")->setChecked(FCfg.TreeIcons);
+  FActions->Action(u"ViewAlwaysOnTop")->setChecked(FCfg.AlwaysOnTop);
+  FActions->Action(u"ViewStatusBar")->setChecked(true);
+  int left = FCfg.Read(keys::ui::Left);
+  int top = FCfg.Read(keys::ui::Top);
+  const int width = FCfg.Read(keys::ui::Width);
+  const int height = FCfg.Read(keys::ui::Height);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect desktop = screen->availableVirtualGeometry();
+    if (left >= desktop.right()) left = 50;
+    if (top >= desktop.bottom()) top = 20;
+  }
+  setGeometry(left, top, width, height);
+  setWindowFlag(Qt::WindowStaysOnTopHint, FCfg.AlwaysOnTop);
+}
+
+void TfM::WriteUiSettings() {
+  FCfg.WriteDefault(keys::ui::Readonly, FReadOnlyChecked);
+  FCfg.WriteDefault(keys::ui::IsMax, isMaximized());
+  if (!isMaximized()) {
+    const QRect bounds = normalGeometry();
+    FCfg.WriteDefault(keys::ui::Left, bounds.left());
+    FCfg.WriteDefault(keys::ui::Top, bounds.top());
+    FCfg.WriteDefault(keys::ui::Height, bounds.height());
+    FCfg.WriteDefault(keys::ui::Width, bounds.width());
+  }
+  FCfg.UpdateFile();
+}
+
+// --- Tray, activation, close --------------------------------------------------
+
+void TfM::SetupTray() {
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+  FTray = new QSystemTrayIcon(qlx::ApplicationIcon(), this);
+  FTray->setToolTip(qlx::kProgramName);
+  auto* menu = new QMenu(this);
+  menu->addAction(tr("&Restore"), this, [this] {
+    if (isMinimized() || !isVisible()) ActivateMainWindow();
+    else showMinimized();
+  });
+  menu->addAction(tr("&Exit"), this, [this] {
+    const bool closeToMin = FSetting.CloseToMin;
+    FSetting.CloseToMin = false;
+    close();
+    FSetting.CloseToMin = closeToMin;
+  });
+  FTray->setContextMenu(menu);
+  connect(FTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    if (reason != QSystemTrayIcon::Trigger) return;
+    if (isMinimized() || !isVisible()) ActivateMainWindow();
+    else showMinimized();
+  });
+  FTray->setVisible(FSetting.MinToTray || FSetting.CloseToMin);
+}
+
+void TfM::ActivateMainWindow() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+void TfM::changeEvent(QEvent* AEvent) {
+  QMainWindow::changeEvent(AEvent);
+  if (AEvent->type() == QEvent::WindowStateChange && isMinimized() && FSetting.MinToTray && FTray &&
+      FTray->isVisible())
+    QTimer::singleShot(0, this, &QWidget::hide);
+}
+
+void TfM::closeEvent(QCloseEvent* AEvent) {
+  if (FSetting.CloseToMin && FTray && FTray->isVisible()) {
+    AEvent->ignore();
+    hide();
+    return;
+  }
+  if (!NoteFileClose(true)) {
+    AEvent->ignore();
+    return;
+  }
+  WriteUiSettings();
+  AEvent->accept();
+}
+
+bool TfM::event(QEvent* AEvent) {
+  if (AEvent->type() == QEvent::Type(QEvent::User + WM_APPSTART)) {
+    AppStart();
+    return true;
+  }
+  return QMainWindow::event(AEvent);
+}
+
+// --- Start-up, other instances, dropped files -------------------------------------
+
+void TfM::AppStart() {
+  if (FSetting.StartMin) showMinimized();
+  if (FCfg.Read(keys::ui::IsMax)) showMaximized();
+  const QString lastFile = FCfg.Read(keys::Options::Lastfile);
+  const std::unique_ptr<qlx::TQLXCmdLine> cmdLine = std::move(FCmdLine);
+  if (!cmdLine || cmdLine->FileName.isEmpty()) {
+    if (FSetting.Openlastfile == 1 && !lastFile.isEmpty() && QFileInfo::exists(lastFile))
+      NoteFileOpen(lastFile, QString(), -1, -1);
+  } else if (cmdLine->IsNew) {
+    NoteFileNew(cmdLine->FileName);
+  } else if (QFileInfo::exists(cmdLine->FileName)) {
+    NoteFileOpen(cmdLine->FileName, QString(), -1, -1);
+    if (!cmdLine->Guid.isNull()) {
+      int noteID = 0;
+      int itemID = 0;
+      if (FileIsOpen() && FDm.GetIDByGuid(cmdLine->Guid, noteID, itemID)) GoToItem(noteID, itemID);
+    }
+  } else {
+    QMessageBox::information(this, qlx::kProgramName,
+                             qlx::LangText(u"strFileNotExist", QStringLiteral("The specified file \"%s\" is not exist."))
+                                 .replace(QStringLiteral("%s"), cmdLine->FileName));
+  }
+}
+
+void TfM::HandleInstanceMessage(const qlx::TInstanceMessage& AMessage) {
+  switch (AMessage.Code) {
+    case qlx::TInstanceMessage::mcActivate:
+      ActivateMainWindow();
+      break;
+    case qlx::TInstanceMessage::mcOpen:
+      ActivateMainWindow();
+      if (AMessage.FileName != OpenFileName()) NoteFileOpen(AMessage.FileName, QString(), -1, -1);
+      break;
+    case qlx::TInstanceMessage::mcShow: {
+      if (!FileIsOpen() || AMessage.FileName != OpenFileName()) break;
+      ActivateMainWindow();
+      const QUuid guid(AMessage.GuidText);
+      int noteID = 0;
+      int itemID = 0;
+      if (!guid.isNull() && FDm.GetIDByGuid(guid, noteID, itemID)) GoToItem(noteID, itemID);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// The first dropped notes file (extension exactly ".qlx") is opened.
+void TfM::OpenDroppedFiles(const QStringList& APaths) {
+  for (const QString& path : APaths) {
+    if (path.endsWith(QStringLiteral(".qlx"), Qt::CaseSensitive)) {
+      NoteFileOpen(path, QString(), -1, -1);
+      return;
+    }
+  }
+}
+
+void TfM::dragEnterEvent(QDragEnterEvent* AEvent) {
+  if (AEvent->mimeData()->hasUrls()) AEvent->acceptProposedAction();
+}
+
+void TfM::dropEvent(QDropEvent* AEvent) {
+  QStringList paths;
+  for (const QUrl& url : AEvent->mimeData()->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  AEvent->acceptProposedAction();
+  OpenDroppedFiles(paths);
+}

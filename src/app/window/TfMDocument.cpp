@@ -1,0 +1,434 @@
+// Opening, creating, saving, copying and closing the notes file.
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QSplitter>
+#include <QTabBar>
+
+#include "app/WindowTexts.h"
+#include "app/window/TMainActions.h"
+#include "app/window/TMainStatusBar.h"
+#include "app/window/TfM.h"
+#include "common/DateText.h"
+#include "config/LanguageFile.h"
+#include "config/SettingKeys.h"
+#include "config/TGlobalCfg.h"
+#include "config/TQLXSetting.h"
+#include "editor/widget/TPageEditor.h"
+#include "engine/EVelException.h"
+#include "platform/TInstanceChannel.h"
+#include "protection/ItemCipher.h"
+#include "store/Schema.h"
+#include "store/StoreSql.h"
+#include "store/Tdm.h"
+#include "tree/TItemTreeModel.h"
+#include "tree/TItemTreeView.h"
+
+namespace keys = qlx::keys;
+
+namespace {
+
+constexpr quint32 kBitAlwaysSaveView = 0x08000000;
+constexpr quint32 kBitEbook = 0x40000000;
+constexpr quint32 kBitEditorFocus = 0x80000000;
+
+// Keeps the wait cursor up while a block runs.
+class TBusyCursor {
+ public:
+  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
+// The file cannot be written by anybody (no write permission bits), or not by
+// this user. The bits decide even for the superuser, who may write anyway.
+bool HasReadOnlyAttribute(const QString& AFileName) {
+  const QFileInfo info(AFileName);
+  if (!info.exists()) return false;
+  // WriteUser says what this process may do; the other three are the bits.
+  const QFileDevice::Permissions write = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  return !(info.permissions() & write) || !info.isWritable();
+}
+
+}  // namespace
+
+bool TfM::FileIsOpen() const { return FDm.VelDatabase.Connected(); }
+
+QString TfM::OpenFileName() const { return FileIsOpen() ? FDm.GetDatabaseFileName() : QString(); }
+
+// --- Opening ---------------------------------------------------------------------
+
+int TfM::NoteFileOpen(const QString& FN, const QString& APassword, int ALastNoteID, int ALastItemID) {
+  if (FileIsOpen() && OpenFileName() == FN) return 0;
+
+  qlx::TFileLock newLock;
+  if (!newLock.Acquire(FN)) {
+    qlx::TInstanceMessage message;
+    message.Code = qlx::TInstanceMessage::mcShow;
+    message.FileName = FN;
+    qlx::TInstanceChannel().SendToAll(message);
+    return 0;
+  }
+  if (!NoteFileClose(false)) return 0;  // the new lock goes with newLock
+  FFileLock = std::move(newLock);
+
+  FStatusBar->SetPanelText(0, qlx::LangText(u"strLoading", QStringLiteral("Loading... (%s)")).replace(QStringLiteral("%s"), FN));
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+  FFileIsReadonly = HasReadOnlyAttribute(FN) || FReadOnlyChecked;
+  if (!OpenConnection(FN, APassword)) return 0;
+
+  const THeadRecord head = FDm.GetHeadRecord();
+  if (head.Bits & kBitEbook) {
+    QMessageBox::information(this, qlx::kProgramName,
+                             QStringLiteral("To modify this ebook, you need edit original qlx file and re-create it."));
+    CloseFailedOpen();
+    return 0;
+  }
+  if (!CheckTableVersion()) return 0;
+  FHeadBits = head.Bits;
+  FOpenPassword = APassword;
+
+  EnableControls(true);
+  {
+    TBusyCursor busy;
+    LoadNotes(ALastNoteID, ALastItemID);
+  }
+  SetModified(false);
+  UpdateCaption();
+  FStatusBar->SetPanelText(0, QString());
+  const QModelIndex focused = FocusedNode();
+  EnableActions(FileIsOpen(), FFileIsReadonly, !focused.isValid() || ActiveNote()->Model->Info(focused).ReadOnly);
+  StartFileTimer();
+  return 0;
+}
+
+// Connects read-only; engine errors as the open rules say.
+bool TfM::OpenConnection(const QString& FN, const QString& APassword) {
+  try {
+    FDm.OpenFile(FN, APassword);
+    return true;
+  } catch (const EVelException& error) {
+    CloseFailedOpen();
+    if (error.NativeErrorCode() == VelError::IncorrectPassword) return false;
+    if (error.NativeErrorCode() == VelError::InvalidFileFormat) {
+      QMessageBox::critical(this, qlx::kProgramName,
+                            QStringLiteral("Invalid QLX file:  ") + QString::fromUtf8(error.what()));
+      return false;
+    }
+    QMessageBox::critical(this, qlx::kProgramName, QString::fromUtf8(error.what()));
+    return false;
+  } catch (const std::exception& error) {
+    CloseFailedOpen();
+    QMessageBox::critical(this, qlx::kProgramName, QString::fromUtf8(error.what()));
+    return false;
+  }
+}
+
+void TfM::CloseFailedOpen() {
+  if (FDm.VelDatabase.Connected()) FDm.CloseFile();
+  FDm.VelDatabase.SetDatabaseFileName(QString());
+  FStatusBar->SetPanelText(0, QString());
+  FFileLock.Release();
+  FFileIsReadonly = false;
+}
+
+// Files of a newer table structure are refused; older ones need an upgrade,
+// which this version cannot do yet.
+bool TfM::CheckTableVersion() {
+  const int version = FDm.GetTableStructVer();
+  if (version > Schema::kTableStructVersion) {
+    QMessageBox::information(this, qlx::kProgramName,
+                             QStringLiteral("This File was created/modified by the higher version of Quillnest.\r"
+                                            "Please use the latest version to open it!"));
+    CloseFailedOpen();
+    return false;
+  }
+  if (version < Schema::kTableStructVersion) {
+    QMessageBox box(QMessageBox::Question, qlx::kProgramName, QStringLiteral("Quillnest need upgrade this file"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setInformativeText(QStringLiteral("it recommend to make a backup before open it, continued?"));
+    if (box.exec() != QMessageBox::Yes) {
+      CloseFailedOpen();
+      return false;
+    }
+    if (!FDm.SetModifyMode()) {
+      QMessageBox::critical(this, qlx::kProgramName,
+                            QStringLiteral("This file is read only or opened by another application, the upgrade "
+                                           "canceled, Please check it and try again."));
+      CloseFailedOpen();
+      return false;
+    }
+    QMessageBox::critical(this, qlx::kProgramName,
+                          tr("Files of table-structure version %1 cannot be upgraded by this version of Quillnest.")
+                              .arg(version));
+    CloseFailedOpen();
+    return false;
+  }
+  return true;
+}
+
+// Builds a tab and a tree for every visible note, then the special tabs, and
+// shows the note and item the file (or the caller) names.
+void TfM::LoadNotes(int ALastNoteID, int ALastItemID) {
+  FTabBar->setVisible(true);
+  FSwitchingTabs = true;
+  for (const TNoteRecord& record : FDm.GetNoteRecords(false, false, false)) {
+    if (!FDm.TableExists(Schema::ItemTableName(record.ID))) continue;
+    TNoteRecord note = record;
+    if (note.TreeWidth < 1) note.TreeWidth = FSetting.DefaultTreeWidth;
+    TNoteView* view = AddNoteTab(note, FTabBar->count(), true);
+    const int selectID = (ALastNoteID == note.ID && ALastItemID != -1) ? ALastItemID : note.SelectedItemID;
+    const QModelIndex node = view->Model->IndexOfID(selectID);
+    if (node.isValid()) view->View->SetFocusedNode(node);
+  }
+  if (FCfg.Read(keys::ui::Templates)) ShowSpecialTab(Schema::kTemplatesNoteID, true);
+  if (FCfg.Read(keys::ui::recycle)) ShowSpecialTab(Schema::kRecycleBinNoteID, true);
+  FSwitchingTabs = false;
+  if (FTabBar->count() == 0) return;
+
+  const int target = ALastNoteID != -1 ? ALastNoteID : FDm.GetHeadRecord().ActiveNoteIndex;
+  int index = TabIndexOfID(target);
+  if (index < 0) index = FTabBar->count() - 1;
+  FSwitchingTabs = true;
+  FTabBar->setCurrentIndex(index);
+  FSwitchingTabs = false;
+  ShowActiveNote(true);
+  if (isVisible()) {
+    if (FHeadBits & kBitEditorFocus) FEditor->setFocus();
+    else if (ActiveTree()) ActiveTree()->setFocus();
+  }
+}
+
+// The first automatic save comes AutoSaveValue minutes after opening: the
+// timer's first tick is one minute after opening.
+void TfM::StartFileTimer() {
+  FAutoSaveCounter = 0;
+  FMinuteTimer.start();
+}
+
+// --- Creating ----------------------------------------------------------------------
+
+void TfM::NoteFileNew(const QString& AFileName) {
+  if (!NoteFileClose(true)) return;
+  const QFileInfo info(AFileName);
+  const QString fileName = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".qlx");
+  try {
+    FDm.CreateFile(fileName, QString());
+  } catch (const std::exception& error) {
+    FDm.VelDatabase.SetDatabaseFileName(QString());
+    QMessageBox::critical(this, qlx::kProgramName,
+                          QStringLiteral("Error: %s").replace(QStringLiteral("%s"), QString::fromUtf8(error.what())));
+    return;
+  }
+  FFileIsReadonly = false;
+  FHeadBits = 0;
+  EnableControls(true);
+  FTabBar->setVisible(true);
+  if (FCfg.Read(keys::ui::Templates)) ShowSpecialTab(Schema::kTemplatesNoteID, true);
+  if (FCfg.Read(keys::ui::recycle)) ShowSpecialTab(Schema::kRecycleBinNoteID, true);
+  NewNote2(true, QString(), true, true);
+  UpdateCaption();
+  EnableActions(true, FDm.VelDatabase.ReadOnly(), false);
+  StartFileTimer();
+}
+
+// --- Saving ------------------------------------------------------------------------
+
+void TfM::NoteFileSave() {
+  TNoteView* note = ActiveNote();
+  const QModelIndex node = FocusedNode();
+  if (!note || !node.isValid() || FFileIsReadonly || !FModified) return;
+  TBusyCursor busy;
+  TItemInfo& info = note->Model->Info(node);
+  QByteArray page = FEditor->SavePage();
+  QBuffer stream(&page);
+  stream.open(QIODevice::ReadOnly);
+  if (info.Encrypt) FDm.EditRVFDataWithEncrypt(note->Note.ID, info.ID, stream, true);
+  else FDm.EditRVFData(note->Note.ID, info.ID, stream);
+  info.Modified = QDateTime::currentDateTime();
+  FDm.ExecSQL(StoreSql::Format("update table%d set MDate = '%s' where ID = %d",
+                               {note->Note.ID, StoreSql::Esc(qlx::DateTimeToSqlText(info.Modified)), info.ID}));
+  UpdateModifiedTimePanel(info.Modified);
+  SetModified(false);
+}
+
+void TfM::SetModified(bool AValue) {
+  if (!FileIsOpen() || FFileIsReadonly || FEditor->isReadOnly()) return;
+  if (FModified != AValue) {
+    FModified = AValue;
+    FStatusBar->SetPanelImage(6, FModified ? 11 : 12);
+  }
+  FActions->SetPageModified(FModified);
+}
+
+// Asks whether the page of ATitle may be saved: Yes, No or Cancel.
+int TfM::AskSaveChanges(const QString& ATitle) {
+  QMessageBox box(QMessageBox::Warning, qlx::kProgramName,
+                  QStringLiteral("Do you want to save the changes you made to '%s'?").replace(QStringLiteral("%s"), ATitle),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+  box.setInformativeText(QStringLiteral("Your changes will be lost if you don't save them."));
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec();
+}
+
+// Before another item or note is shown: keep the view state of the note
+// being left, then save or drop the page.
+bool TfM::SwitchNodeConfirm(TNoteView* ANote) {
+  if (ANote) {
+    const QModelIndex node = ANote->View->currentIndex();
+    if (node.isValid()) {
+      ANote->Note.TreeVisible = FSplitter->sizes().value(0) > 0;
+      if (ANote->Note.TreeVisible) ANote->Note.TreeWidth = TreePanelWidth96();
+      if (!FEditor->isReadOnly() || FEditorStack->currentWidget() == FEditor)
+        ANote->Model->Info(node).EditorSelection = FEditor->SaveSelection();
+    }
+  }
+  if (!FModified) return true;
+  const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+  if (!FSetting.AutoSaveSwitchNode || shift) {
+    const QModelIndex node = FocusedNode();
+    const QString title = node.isValid() ? ActiveNote()->Model->Info(node).Caption : QString();
+    switch (AskSaveChanges(title)) {
+      case QMessageBox::Yes:
+        NoteFileSave();
+        return true;
+      case QMessageBox::No:
+        SetModified(false);
+        return true;
+      default:
+        return false;
+    }
+  }
+  NoteFileSave();
+  return true;
+}
+
+void TfM::AutoSaveTick() {
+  ++FAutoSaveCounter;
+  const int every = std::max(5, FSetting.AutoSaveValue);
+  if (FSetting.AutoSave && !FFileIsReadonly && FAutoSaveCounter % every == 0 && FileIsOpen() && FModified)
+    NoteFileSave();
+}
+
+// --- Save a Copy, Read-only -----------------------------------------------------------
+
+void TfM::SaveCopyTo(const QString& APath) {
+  const QString current = OpenFileName();
+  if (current.isEmpty() || APath == current) return;
+  const QString password = FOpenPassword;
+  if (!NoteFileClose(true)) return;
+  const QFileInfo info(APath);
+  const QString target = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".qlx");
+  const QString temporary = target + QStringLiteral(".part");
+  QFile::remove(temporary);
+  // Copy beside the target first, then rename over it: an interrupted copy
+  // never destroys a file that was there.
+  if (!QFile::copy(current, temporary) || !QFile::setPermissions(temporary, QFile::permissions(current) |
+                                                                                QFileDevice::WriteOwner) ||
+      std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+    QFile::remove(temporary);
+    QMessageBox::critical(this, qlx::kProgramName, tr("Could not write the copy \"%1\".").arg(target));
+  }
+  NoteFileOpen(current, password, -1, -1);
+}
+
+void TfM::SetReadOnlyCheck(bool AChecked) {
+  FReadOnlyChecked = AChecked;
+  if (!FileIsOpen()) return;
+  const QString file = OpenFileName();
+  const QString password = FOpenPassword;
+  if (NoteFileClose(true)) NoteFileOpen(file, password, -1, -1);
+}
+
+// --- Closing -------------------------------------------------------------------------
+
+bool TfM::NoteFileClose(bool ACloseMutex) {
+  if (FileIsOpen() && FModified) {
+    if (!FSetting.AutoSaveClose) {
+      const QModelIndex node = FocusedNode();
+      const QString title = node.isValid() ? ActiveNote()->Model->Info(node).Caption : QString();
+      const int answer = AskSaveChanges(title);
+      if (answer == QMessageBox::Cancel) return false;
+      if (answer == QMessageBox::Yes) NoteFileSave();
+    } else {
+      NoteFileSave();
+    }
+  }
+  FMinuteTimer.stop();
+  FAutoSaveCounter = 0;
+  const bool connected = FileIsOpen();
+  if (connected) {
+    WriteViewState();
+  }
+  const QString closedFile = OpenFileName();
+
+  EnableActions(false, false, false);
+  EnableControls(false);
+  FSwitchingTabs = true;
+  while (FTabBar->count() > 0) RemoveNoteTab(FTabBar->count() - 1);
+  FSwitchingTabs = false;
+
+  if (connected) {
+    TBusyCursor busy;
+    FDm.CloseFile();
+    FDm.VelDatabase.SetReadOnly(false);
+    FFileIsReadonly = false;
+    if (ACloseMutex) FFileLock.Release();
+    FDm.VelDatabase.SetDatabaseFileName(QString());
+    FDm.VelDatabase.SetPassword(QString());
+    FOpenPassword.fill(QChar(0));
+    FOpenPassword.clear();
+    FCfg.WriteDefault(keys::Options::Lastfile, closedFile);
+    FCfg.UpdateFile();
+  }
+  ClearWindowForNoFile();
+  return true;
+}
+
+void TfM::ClearWindowForNoFile() {
+  UpdateCaption();
+  FModified = false;
+  for (int panel : {2, 3, 4}) FStatusBar->SetPanelText(panel, QString());
+  FStatusBar->SetPanelImage(5, 10);
+  FStatusBar->SetPanelImage(7, 14);
+  FTabBar->setVisible(false);
+}
+
+// Writes the active note, the focus and every note's selected item and tree
+// panel. A file that was only read is left untouched unless it asks to keep
+// its view state always.
+void TfM::WriteViewState() {
+  if ((FHeadBits & kBitAlwaysSaveView) && !FFileIsReadonly) FDm.SetModifyMode();
+  if (FDm.VelDatabase.ReadOnly()) return;
+  QStringList script;
+  if (TNoteView* active = ActiveNote()) {
+    if (FSplitter->sizes().value(0) > 0) active->Note.TreeWidth = TreePanelWidth96();
+    if (active->Note.ID != Schema::kRecycleBinNoteID)
+      script << StoreSql::Format("update HeadTable set ActiveNoteIndex=%d;", {active->Note.ID});
+  }
+  const bool editorFocus = FEditor->hasFocus();
+  script << StoreSql::Format("update HeadTable set Bits=%d;", {int(FHeadBits | (editorFocus ? kBitEditorFocus : 0))});
+  for (int noteID : TabNoteIDs()) {
+    if (!FDm.NoteIDExisted(noteID)) continue;
+    TNoteView* note = NoteOfID(noteID);
+    const QModelIndex node = note->View->currentIndex();
+    if (node.isValid()) {
+      const int itemID = note->Model->Info(node).ID;
+      if (FDm.ItemIDExisted(noteID, itemID))
+        script << StoreSql::Format("update NoteTable set SelectedItemID=%d where id=%d;", {itemID, noteID});
+    }
+    script << StoreSql::Format("update NoteTable set TreeWidth=%d where id=%d;", {note->Note.TreeWidth, noteID});
+    script << StoreSql::Format(note->Note.TreeVisible ? "update NoteTable set TreeVisible=True where id=%d;"
+                                                      : "update NoteTable set TreeVisible=False where id=%d;",
+                               {noteID});
+  }
+  FDm.ExecSQL(QStringLiteral("START TRANSACTION;\n") + script.join(QLatin1Char('\n')) + QStringLiteral("\nCOMMIT;"));
+}

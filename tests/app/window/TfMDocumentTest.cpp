@@ -1,0 +1,233 @@
+// Opening, creating, saving and closing notes files through the real window.
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTabBar>
+#include <QTextCursor>
+
+#include "WindowFixture.h"
+#include "app/window/TMainActions.h"
+#include "editor/PageFormat.h"
+#include "editor/widget/TPageEditor.h"
+#include "engine/VelTable.h"
+#include "store/Schema.h"
+#include "store/StoreSql.h"
+#include "tree/TItemTreeModel.h"
+#include "tree/TItemTreeView.h"
+
+namespace {
+
+QByteArray FileHash(const QString& path) {
+  QFile file(path);
+  file.open(QIODevice::ReadOnly);
+  return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void TypeIntoPage(TPageEditor* editor, const QString& text) {
+  QTextCursor cursor(editor->document());
+  cursor.movePosition(QTextCursor::End);
+  editor->setTextCursor(cursor);
+  editor->insertPlainText(text);
+}
+
+}  // namespace
+
+class TfMDocumentTest : public WindowFixture {
+ protected:
+  // A file of two notes: "Alpha" with items A1 > A1a and A2, "Beta" with B1,
+  // made through the store the window uses (one store per process).
+  QString MakeTwoNoteFile() {
+    const QString file = Path(QStringLiteral("two.qlx"));
+    Tdm& store = *dm;
+    store.CreateFile(file, QString());
+    auto note = [&](const QString& caption) {
+      const int id = store.GenerateNoteID();
+      store.AddNoteRecord(TNoteRecord(id, caption, 200, 16));
+      TVelTable table;
+      table.SetDatabaseName(QStringLiteral("db"));
+      table.SetTableName(Schema::ItemTableName(id));
+      Tdm::CreateItemTable(table);
+      return id;
+    };
+    alpha = note(QStringLiteral("Alpha"));
+    beta = note(QStringLiteral("Beta"));
+    auto item = [&](int noteID, int parent, int order, const QString& caption) {
+      return store.AddItem(noteID, parent, order, caption, 0, 1, qlx::kNoColor, qlx::kNoColor, 0);
+    };
+    a1 = item(alpha, 0, 0, QStringLiteral("A1"));
+    a1a = item(alpha, a1, 0, QStringLiteral("A1a"));
+    a2 = item(alpha, 0, 1, QStringLiteral("A2"));
+    b1 = item(beta, 0, 0, QStringLiteral("B1"));
+    store.CloseFile();
+    return file;
+  }
+
+  int alpha = 0, beta = 0, a1 = 0, a1a = 0, a2 = 0, b1 = 0;
+};
+
+TEST_F(TfMDocumentTest, NewFileKeepsTypedPageAcrossRestart) {
+  const QString file = Path(QStringLiteral("fresh"));
+  Window().NoteFileNew(file);
+  ASSERT_TRUE(Window().FileIsOpen());
+  EXPECT_EQ(Window().OpenFileName(), file + QStringLiteral(".qlx"));
+  ASSERT_EQ(Window().TabBar()->count(), 1);
+  auto* note = Window().ActiveNote();
+  ASSERT_NE(note, nullptr);
+  ASSERT_EQ(note->Model->NodeCount(), 1);
+  EXPECT_EQ(note->Model->Info(Window().FocusedNode()).Caption, QStringLiteral("New Item 1"));
+
+  TypeIntoPage(Window().Editor(), QStringLiteral("typed words"));
+  EXPECT_TRUE(Window().IsModified());
+  setting->AutoSaveClose = false;
+  Answer(QMessageBox::Yes);
+  ASSERT_TRUE(Window().NoteFileClose(true));
+  EXPECT_TRUE(answered.startsWith(QStringLiteral("Do you want to save the changes you made to 'New Item 1'?")));
+
+  window.reset();
+  Window().NoteFileOpen(file + QStringLiteral(".qlx"), QString(), -1, -1);
+  ASSERT_TRUE(Window().FileIsOpen());
+  EXPECT_EQ(Window().Editor()->toPlainText(), QStringLiteral("typed words"));
+  EXPECT_FALSE(Window().IsModified());
+}
+
+TEST_F(TfMDocumentTest, BadFilesLeaveNoFileOpen) {
+  const QString garbage = Path(QStringLiteral("garbage.qlx"));
+  QFile out(garbage);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(QByteArray(4096, 'x'));
+  out.close();
+  Answer(QMessageBox::Ok);
+  Window().NoteFileOpen(garbage, QString(), -1, -1);
+  EXPECT_FALSE(Window().FileIsOpen());
+  EXPECT_TRUE(answered.startsWith(QStringLiteral("Invalid QLX file:  "))) << answered.toStdString();
+
+  const QString newer = MakeTwoNoteFile();
+  dm->OpenFile(newer, QString());
+  dm->ExecSQL(QStringLiteral("update HeadTable set Version = 5"));
+  dm->CloseFile();
+  Answer(QMessageBox::Ok);
+  Window().NoteFileOpen(newer, QString(), -1, -1);
+  EXPECT_FALSE(Window().FileIsOpen());
+  EXPECT_TRUE(answered.startsWith(QStringLiteral(
+      "This File was created/modified by the higher version of Quillnest.\rPlease use the latest version to open it!")));
+  EXPECT_EQ(Window().TabBar()->count(), 0);
+}
+
+TEST_F(TfMDocumentTest, ViewStateIsWrittenOnlyWhenTheFileWasWritten) {
+  const QString file = MakeTwoNoteFile();
+  Window().NoteFileOpen(file, QString(), -1, -1);
+  ASSERT_EQ(Window().TabBar()->count(), 2);
+  // No note was active at the last close: the last tab is shown.
+  EXPECT_EQ(Window().ActiveNote()->Note.ID, beta);
+  // Only looking: choosing another note and item writes nothing at close.
+  ASSERT_TRUE(Window().GoToItem(alpha, a2));
+  const QByteArray before = FileHash(file);
+  ASSERT_TRUE(Window().NoteFileClose(true));
+  EXPECT_EQ(FileHash(file), before);
+
+  Window().NoteFileOpen(file, QString(), -1, -1);
+  EXPECT_EQ(Window().ActiveNote()->Note.ID, beta);
+  // A write (a new item) makes the close keep the active note and item.
+  ASSERT_TRUE(Window().GoToItem(alpha, a2));
+  Window().AddItemCommand(TAddItemType::atAfter);
+  ASSERT_TRUE(Window().GoToItem(alpha, a1a));
+  ASSERT_TRUE(Window().NoteFileClose(true));
+  Window().NoteFileOpen(file, QString(), -1, -1);
+  EXPECT_EQ(Window().ActiveNote()->Note.ID, alpha);
+  EXPECT_EQ(Window().ActiveNote()->Model->Info(Window().FocusedNode()).ID, a1a);
+}
+
+TEST_F(TfMDocumentTest, ReadOnlyFileDisablesWritingAndNeverChanges) {
+  const QString file = MakeTwoNoteFile();
+  // No write permission for anybody: the file's read-only attribute.
+  ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup));
+  const QByteArray before = FileHash(file);
+  Window().NoteFileOpen(file, QString(), -1, -1);
+  ASSERT_TRUE(Window().FileIsOpen());
+  EXPECT_TRUE(Window().FileIsReadonly());
+  EXPECT_TRUE(Window().windowTitle().contains(QStringLiteral("(Read Only)")));
+  EXPECT_TRUE(Window().Editor()->isReadOnly());
+  TMainActions* actions = Window().Actions();
+  for (QStringView writing : {u"TreeAddItemAfter", u"TreeDeleteItem", u"NoteNewNote"}) {
+    EXPECT_TRUE(actions->IsBound(writing));
+    EXPECT_FALSE(actions->Action(writing)->isEnabled()) << writing.toString().toStdString();
+  }
+  EXPECT_TRUE(actions->Action(u"ActionFileClose")->isEnabled());
+
+  Window().AddItemCommand(TAddItemType::atAfter);
+  Window().DeleteItems(false, true);
+  TypeIntoPage(Window().Editor(), QStringLiteral("x"));
+  EXPECT_FALSE(Window().IsModified());
+  ASSERT_TRUE(Window().NoteFileClose(true));
+  EXPECT_EQ(FileHash(file), before);
+}
+
+TEST_F(TfMDocumentTest, CancelInTheSaveQuestionKeepsTheItem) {
+  const QString file = MakeTwoNoteFile();
+  setting->AutoSaveSwitchNode = false;
+  Window().NoteFileOpen(file, QString(), alpha, a1);
+  TItemTreeView* tree = Window().ActiveTree();
+  const QModelIndex first = Window().FocusedNode();
+  TypeIntoPage(Window().Editor(), QStringLiteral("unsaved"));
+  ASSERT_TRUE(Window().IsModified());
+
+  Answer(QMessageBox::Cancel);
+  tree->setCurrentIndex(Window().ActiveNote()->Model->IndexOfID(a2));
+  EXPECT_EQ(Window().FocusedNode(), first);
+  EXPECT_TRUE(Window().IsModified());
+
+  Answer(QMessageBox::No);
+  tree->setCurrentIndex(Window().ActiveNote()->Model->IndexOfID(a2));
+  EXPECT_EQ(Window().ActiveNote()->Model->Info(Window().FocusedNode()).ID, a2);
+  EXPECT_FALSE(Window().IsModified());
+  ASSERT_TRUE(Window().GoToItem(alpha, a1));
+  EXPECT_FALSE(Window().Editor()->toPlainText().contains(QStringLiteral("unsaved")));
+}
+
+TEST_F(TfMDocumentTest, AutoSaveRunsAtTheConfiguredMinute) {
+  const QString file = MakeTwoNoteFile();
+  setting->AutoSave = true;
+  setting->AutoSaveValue = 5;
+  Window().NoteFileOpen(file, QString(), alpha, a1);
+  TypeIntoPage(Window().Editor(), QStringLiteral("autosaved"));
+  for (int minute = 1; minute < 5; ++minute) {
+    Window().AutoSaveTick();
+    EXPECT_TRUE(Window().IsModified()) << "minute " << minute;
+  }
+  Window().AutoSaveTick();
+  EXPECT_FALSE(Window().IsModified());
+  auto blob = dm->GetRVFData(alpha, a1);
+  ASSERT_TRUE(blob);
+  EXPECT_EQ(qlx::PagePlainText(blob->readAll()), QStringLiteral("autosaved"));
+  dm->FreeBLOBStream(std::move(blob));
+}
+
+TEST_F(TfMDocumentTest, SaveCopyMakesAClosedCopyAndKeepsTheSourceOpen) {
+  const QString file = MakeTwoNoteFile();
+  Window().NoteFileOpen(file, QString(), -1, -1);
+  const QString copy = Path(QStringLiteral("copy.data"));
+  Window().SaveCopyTo(copy);
+  EXPECT_EQ(Window().OpenFileName(), file);
+  const QString written = Path(QStringLiteral("copy.qlx"));
+  ASSERT_TRUE(QFile::exists(written));
+  ASSERT_TRUE(Window().NoteFileClose(true));
+  dm->OpenFile(written, QString());
+  EXPECT_EQ(dm->GetNoteRecords(false, false, false).size(), 2u);
+  dm->CloseFile();
+  Window().NoteFileOpen(file, QString(), -1, -1);
+
+  const QByteArray before = FileHash(file);
+  Window().SaveCopyTo(file);  // its own path: nothing happens
+  EXPECT_TRUE(Window().FileIsOpen());
+  EXPECT_EQ(FileHash(file), before);
+}
+
+TEST_F(TfMDocumentTest, DroppedFilesOpenOnlyTheFirstNotesFile) {
+  const QString file = MakeTwoNoteFile();
+  QFile::copy(file, Path(QStringLiteral("upper.QLX")));
+  Window().OpenDroppedFiles({Path(QStringLiteral("upper.QLX"))});
+  EXPECT_FALSE(Window().FileIsOpen());
+  QFile::copy(file, Path(QStringLiteral("second.qlx")));
+  Window().OpenDroppedFiles({Path(QStringLiteral("upper.QLX")), file, Path(QStringLiteral("second.qlx"))});
+  EXPECT_EQ(Window().OpenFileName(), file);
+}

@@ -1,0 +1,123 @@
+// Notes as tabs, the special tabs and item deletion through the real window.
+
+#include <QTabBar>
+
+#include "WindowFixture.h"
+#include "app/window/TNoteDialog.h"
+#include "store/Schema.h"
+#include "tree/TItemTreeModel.h"
+#include "tree/TItemTreeView.h"
+
+namespace {
+
+QStringList TabTexts(QTabBar* bar) {
+  QStringList texts;
+  for (int i = 0; i < bar->count(); ++i) texts << bar->tabText(i);
+  return texts;
+}
+
+}  // namespace
+
+class TfMNotesTest : public WindowFixture {
+ protected:
+  void NewFileWithSpecialTabs() {
+    cfg->WriteDefault(qlx::keys::ui::Templates, true);
+    cfg->WriteDefault(qlx::keys::ui::recycle, true);
+    Window().NoteFileNew(Path(QStringLiteral("tabs.qlx")));
+    ASSERT_TRUE(Window().FileIsOpen());
+  }
+
+  QList<int> StoredNoteOrder() {
+    QList<int> ids;
+    for (const TNoteRecord& note : dm->GetNoteRecords(true, false, false)) ids << note.ID;
+    return ids;
+  }
+};
+
+TEST_F(TfMNotesTest, NewNotesGoBeforeTheSpecialTabsAndKeepTheirNames) {
+  NewFileWithSpecialTabs();
+  EXPECT_EQ(TabTexts(Window().TabBar()),
+            (QStringList{QStringLiteral("New Tab 1"), QStringLiteral("Templates"), QStringLiteral("Recycle Bin (0)")}));
+  OnDialog<TNoteDialog>([](TNoteDialog& dialog) { dialog.SetValues(QStringLiteral("It's a \\ test"), 3, 0); });
+  ASSERT_NE(Window().NewNote2(false, QString(), true, true), nullptr);
+  EXPECT_EQ(Window().TabBar()->tabText(1), QStringLiteral("It's a \\ test"));
+  EXPECT_EQ(Window().TabBar()->currentIndex(), 1);
+
+  const QString file = Window().OpenFileName();
+  ASSERT_TRUE(Window().NoteFileClose(true));
+  Window().NoteFileOpen(file, QString(), -1, -1);
+  EXPECT_EQ(TabTexts(Window().TabBar()).mid(0, 2),
+            (QStringList{QStringLiteral("New Tab 1"), QStringLiteral("It's a \\ test")}));
+  EXPECT_EQ(Window().ActiveNote()->Note.Caption, QStringLiteral("It's a \\ test"));
+}
+
+TEST_F(TfMNotesTest, MovingATabRenumbersTheStoredOrder) {
+  NewFileWithSpecialTabs();
+  Window().NewNote2(true, QStringLiteral("Two"), true, true);
+  Window().NewNote2(true, QStringLiteral("Three"), true, true);
+  const QList<int> before = StoredNoteOrder();
+  ASSERT_EQ(before.size(), 3);
+  Window().TabBar()->moveTab(0, 2);
+  EXPECT_EQ(StoredNoteOrder(), (QList<int>{before[1], before[2], before[0]}));
+  Window().TabBar()->moveTab(2, 1);
+  EXPECT_EQ(StoredNoteOrder(), (QList<int>{before[1], before[0], before[2]}));
+  // A special tab never moves among the notes.
+  Window().TabBar()->moveTab(4, 0);
+  EXPECT_EQ(Window().TabBar()->tabText(4), QStringLiteral("Recycle Bin (0)"));
+}
+
+TEST_F(TfMNotesTest, DeletedItemsAndTabsGoToTheRecycleBinAndBack) {
+  NewFileWithSpecialTabs();
+  auto* note = Window().ActiveNote();
+  Window().AddItemCommand(TAddItemType::atChild);
+  ASSERT_EQ(note->Model->NodeCount(), 2);
+
+  Window().ActiveTree()->SetFocusedNode(note->Model->index(0, 0));
+  Answer(QMessageBox::Ok);
+  Window().DeleteItems(true, true);
+  EXPECT_TRUE(answered.startsWith(QStringLiteral("Are you sure you want to delete 'New Item 1'?")));
+  EXPECT_EQ(note->Model->NodeCount(), 0);
+  const int binIndex = Window().TabIndexOfID(Schema::kRecycleBinNoteID);
+  EXPECT_EQ(Window().TabBar()->tabText(binIndex), QStringLiteral("Recycle Bin (2)"));
+  TfM::TNoteView* bin = Window().NoteOfID(Schema::kRecycleBinNoteID);
+  ASSERT_EQ(bin->Model->NodeCount(), 2);
+
+  // Moving it back out of the bin keeps the subtree.
+  const QModelIndex restored = Window().TreeOps().TransferItem(true, Schema::kRecycleBinNoteID, TAddItemType::atChild,
+                                                               QModelIndex(), bin->Model->index(0, 0), note->Note.ID);
+  ASSERT_TRUE(restored.isValid());
+  EXPECT_EQ(note->Model->NodeCount(), 2);
+  EXPECT_EQ(bin->Model->NodeCount(), 0);
+
+  // Deleting the tab moves its items into the bin; the bin keeps them after reopening.
+  Window().NewNote2(true, QStringLiteral("Keep"), false, true);
+  ASSERT_TRUE(Window().SetActiveTab(Window().TabIndexOfID(note->Note.ID)));
+  Answer(QMessageBox::Ok);
+  Window().DeleteNote(true);
+  EXPECT_TRUE(answered.startsWith(QStringLiteral("Are you sure you want to delete tab 'New Tab 1'?")));
+  EXPECT_EQ(Window().TabBar()->tabText(0), QStringLiteral("Keep"));
+  const QString file = Window().OpenFileName();
+  ASSERT_TRUE(Window().NoteFileClose(true));
+  Window().NoteFileOpen(file, QString(), -1, -1);
+  bin = Window().NoteOfID(Schema::kRecycleBinNoteID);
+  ASSERT_NE(bin, nullptr);
+  EXPECT_EQ(bin->Model->NodeCount(), 2);
+  EXPECT_EQ(Window().TabBar()->tabText(Window().TabIndexOfID(Schema::kRecycleBinNoteID)),
+            QStringLiteral("Recycle Bin (2)"));
+
+  // Emptying the bin asks first and then removes everything.
+  ASSERT_TRUE(Window().SetActiveTab(Window().TabIndexOfID(Schema::kRecycleBinNoteID)));
+  Answer(QMessageBox::Yes);
+  Window().DeleteNote(true);
+  EXPECT_TRUE(answered.startsWith(QStringLiteral("Are you sure you want to empty recycle bin(2 items)?")));
+  EXPECT_EQ(dm->GetTabCount(Schema::kRecycleBinNoteID), 0);
+  EXPECT_EQ(Window().TabBar()->tabText(Window().TabIndexOfID(Schema::kRecycleBinNoteID)),
+            QStringLiteral("Recycle Bin (0)"));
+}
+
+TEST_F(TfMNotesTest, DeleteTabOnTheTemplatesTabDoesNothing) {
+  NewFileWithSpecialTabs();
+  ASSERT_TRUE(Window().SetActiveTab(Window().TabIndexOfID(Schema::kTemplatesNoteID)));
+  Window().DeleteNote(true);
+  EXPECT_EQ(Window().TabBar()->count(), 3);
+}

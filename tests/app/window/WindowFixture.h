@@ -1,0 +1,97 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+#include "app/window/TfM.h"
+#include "config/AppFolders.h"
+#include "config/TGlobalCfg.h"
+#include "config/TQLXSetting.h"
+#include "store/Tdm.h"
+
+// The real main window on the offscreen platform, with its settings folder
+// and notes files in a temporary folder.
+class WindowFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDir.isValid());
+    folders = qlx::AppFolders::Resolve({FDir.filePath(QStringLiteral("program")), FDir.filePath(QStringLiteral("config")),
+                                        FDir.filePath(QStringLiteral("documents")), std::nullopt});
+    folders.CreateSettingsFolders();
+    cfg = std::make_unique<qlx::TGlobalCfg>(folders.SettingsFile(), folders.ProgramDir());
+    setting = std::make_unique<qlx::TQLXSetting>(*cfg);
+    setting->LoadFromFile();
+    dm = std::make_unique<Tdm>();
+  }
+
+  void TearDown() override {
+    if (window) {
+      setting->CloseToMin = false;
+      setting->AutoSaveClose = true;
+      window->close();
+    }
+    window.reset();
+    dm.reset();
+  }
+
+  // Builds the window and lets its deferred start run.
+  TfM& Window() {
+    if (!window) {
+      window = std::make_unique<TfM>(*dm, *cfg, *setting, folders);
+      window->resize(900, 600);
+      window->show();
+      QApplication::processEvents();
+    }
+    return *window;
+  }
+
+  QString Path(const QString& name) const { return FDir.filePath(name); }
+
+  // Answers the next modal message box or dialog with AButton and keeps its
+  // text; an empty text afterwards means no box was shown.
+  void Answer(QMessageBox::StandardButton AButton) {
+    answered.clear();
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [this, timer, AButton] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      answered = box->text() + QLatin1Char('\n') + box->informativeText();
+      timer->stop();
+      timer->deleteLater();
+      box->button(AButton)->click();
+    });
+    timer->start();
+  }
+
+  // Accepts (or rejects) the next modal dialog after APrepare has filled it.
+  template <class TDialog>
+  void OnDialog(std::function<void(TDialog&)> APrepare, bool AAccept = true) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, APrepare, AAccept] {
+      auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      timer->stop();
+      timer->deleteLater();
+      APrepare(*dialog);
+      AAccept ? dialog->accept() : dialog->reject();
+    });
+    timer->start();
+  }
+
+  QTemporaryDir FDir;
+  qlx::AppFolders folders;
+  std::unique_ptr<qlx::TGlobalCfg> cfg;
+  std::unique_ptr<qlx::TQLXSetting> setting;
+  std::unique_ptr<Tdm> dm;
+  std::unique_ptr<TfM> window;
+  QString answered;
+};
