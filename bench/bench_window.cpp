@@ -68,9 +68,10 @@ struct TBigFile {
   }
 };
 
-// Opening the file and reading every note's tree rows, nothing else.
-void BareOpen(const TBigFile& AFile) {
-  Tdm store;
+// Opening the file and reading every note's tree rows, nothing else. The
+// store is the window's (one store per process), used while the window has
+// no file open.
+void BareOpen(const TBigFile& AFile, Tdm& store) {
   store.OpenFile(AFile.path, QString());
   long long rows = 0;
   for (const TNoteRecord& note : store.GetNoteRecords(false, false, false)) {
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
   window.show();
   QApplication::processEvents();
 
-  const double bare = bench::Fastest([] {}, [&] { BareOpen(file); });
+  const double bare = bench::Fastest([&] { window.NoteFileClose(true); }, [&] { BareOpen(file, dm); });
   const double open = bench::Fastest([&] { window.NoteFileClose(true); },
                                      [&] {
                                        window.NoteFileOpen(file.path, QString(), -1, -1);

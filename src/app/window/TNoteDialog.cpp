@@ -6,23 +6,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "config/LanguageFile.h"
 
-TNoteDialog::TNoteDialog(const QString& ATitle, int AIconCount, const std::function<QIcon(int)>& AIcon,
-                         const std::vector<TTemplateChoice>& ATemplates, QWidget* AParent)
+TNoteDialog::TNoteDialog(const QString& ATitle, int AIconCount, const std::vector<TTemplateChoice>& ATemplates,
+                         QWidget* AParent)
     : QDialog(AParent),
       FName(new QLineEdit(this)),
       FIcon(new QComboBox(this)),
       FTemplate(new QComboBox(this)),
       FButtons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
   setWindowTitle(ATitle);
-  FIcon->addItem(qlx::LangText(u"strNoIcon", QStringLiteral("No Icon"), u"NewNote"), -1);
-  for (int icon = 0; icon < AIconCount; ++icon)
-    FIcon->addItem(AIcon ? AIcon(icon) : QIcon(), QStringLiteral(" - %1").arg(icon + 1), icon);
-  FTemplate->addItem(qlx::LangText(u"strNone", QStringLiteral("(None)"), u"NewNote"), 0);
-  for (const TTemplateChoice& choice : ATemplates)
-    FTemplate->addItem(AIcon && choice.IconNumber >= 0 ? AIcon(choice.IconNumber) : QIcon(), choice.Title,
-                       choice.ItemID);
+  FillNoteIconBox(*FIcon, AIconCount);
+  FillTemplateBox(*FTemplate, ATemplates);
 
   auto* form = new QFormLayout(this);
   form->addRow(tr("&Name:"), FName);

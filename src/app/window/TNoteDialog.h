@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QDialog>
-#include <QIcon>
-#include <functional>
 #include <vector>
+
+#include "app/window/NoteChoices.h"
 
 class QComboBox;
 class QDialogButtonBox;
@@ -15,15 +15,9 @@ class TNoteDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // A top-level item of the templates note offered as default template.
-  struct TTemplateChoice {
-    QString Title;
-    int IconNumber = -1;
-    int ItemID = 0;
-  };
-
-  TNoteDialog(const QString& ATitle, int AIconCount, const std::function<QIcon(int)>& AIcon,
-              const std::vector<TTemplateChoice>& ATemplates, QWidget* AParent = nullptr);
+  // AIconCount icons are offered (at least the note's own).
+  TNoteDialog(const QString& ATitle, int AIconCount, const std::vector<TTemplateChoice>& ATemplates,
+              QWidget* AParent = nullptr);
 
   void SetValues(const QString& AName, int AIconNumber, int ATemplateID);
   QString Name() const;

@@ -1,12 +1,16 @@
 #include "app/window/TNoteTabBar.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPainter>
+
+#include "tree/TItemTreeModel.h"
 
 namespace {
 constexpr int kBandHeight = 3;
 }  // namespace
 
-TNoteTabBar::TNoteTabBar(QWidget* AParent) : QTabBar(AParent) {}
+TNoteTabBar::TNoteTabBar(QWidget* AParent) : QTabBar(AParent) { setAcceptDrops(true); }
 
 // The colour travels with its tab when tabs are moved: it is kept in the
 // tab's what's-this text, which the note tabs do not otherwise use.
@@ -35,4 +39,41 @@ void TNoteTabBar::paintEvent(QPaintEvent* AEvent) {
                              : QRect(rect.left(), rect.top(), rect.width(), kBandHeight);
     painter.fillRect(band, color);
   }
+}
+
+// Items of the active note's tree may go to another tab or to the empty part
+// of the bar, never onto their own tab.
+bool TNoteTabBar::AcceptsDrop(QDropEvent* AEvent) const {
+  if (!FAcceptItemDrops || !AEvent->mimeData()->hasFormat(QString::fromLatin1(TItemTreeModel::kDragMimeType)))
+    return false;
+  return tabAt(AEvent->position().toPoint()) != currentIndex();
+}
+
+void TNoteTabBar::dragEnterEvent(QDragEnterEvent* AEvent) {
+  if (!AcceptsDrop(AEvent)) {
+    QTabBar::dragEnterEvent(AEvent);
+    return;
+  }
+  AEvent->setDropAction(AEvent->modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction);
+  AEvent->accept();
+}
+
+void TNoteTabBar::dragMoveEvent(QDragMoveEvent* AEvent) {
+  if (!AcceptsDrop(AEvent)) {
+    AEvent->ignore();
+    return;
+  }
+  AEvent->setDropAction(AEvent->modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction);
+  AEvent->accept();
+}
+
+void TNoteTabBar::dropEvent(QDropEvent* AEvent) {
+  if (!AcceptsDrop(AEvent)) {
+    AEvent->ignore();
+    return;
+  }
+  const bool copy = AEvent->modifiers() & Qt::ControlModifier;
+  AEvent->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
+  AEvent->accept();
+  emit ItemsDropped(tabAt(AEvent->position().toPoint()), copy);
 }

@@ -125,6 +125,7 @@ void TfM::BuildLayout() {
     if (!FSwitchingTabs) ShowActiveNote(true);
   });
   connect(FTabBar, &QTabBar::tabMoved, this, &TfM::OnTabMoved);
+  connect(FTabBar, &TNoteTabBar::ItemsDropped, this, &TfM::OnItemsDroppedOnTab);
   connect(FTabBar, &QTabBar::customContextMenuRequested, this, [this](const QPoint& pos) {
     const int index = FTabBar->tabAt(pos);
     if (index >= 0 && index != FTabBar->currentIndex()) SetActiveTab(index);
@@ -133,10 +134,7 @@ void TfM::BuildLayout() {
   connect(FEditor, &TPageEditor::PageModified, this, [this] { SetModified(true); });
   connect(FEditor, &TPageEditor::CaretMoved, this, &TfM::UpdateCaretPanel);
   connect(FEditor, &TPageEditor::copyAvailable, this, &TfM::UpdateEditorActions);
-  connect(FStatusBar, &TMainStatusBar::PanelClicked, this, [this](int panel) {
-    if (panel == 1) ToggleTreePanel();
-    if (panel == 6 && FActions->IsBound(u"ActionFileSave")) FActions->Action(u"ActionFileSave")->trigger();
-  });
+  connect(FStatusBar, &TMainStatusBar::PanelClicked, this, &TfM::OnStatusPanelClicked);
   connect(qApp, &QApplication::focusChanged, this, [this] { UpdateEditorActions(); });
 }
 
@@ -182,6 +180,25 @@ void TfM::WriteUiSettings() {
     FCfg.WriteDefault(keys::ui::Width, bounds.width());
   }
   FCfg.UpdateFile();
+}
+
+void TfM::OnStatusPanelClicked(int APanel) {
+  switch (APanel) {
+    case 1:
+      ToggleTreePanel();
+      break;
+    case 4:
+      ToggleItemLiveSpelling();
+      break;
+    case 5:
+      LockItemAgain();
+      break;
+    case 6:
+      if (FModified) NoteFileSave();
+      break;
+    default:
+      break;
+  }
 }
 
 // --- Tray, activation, close --------------------------------------------------

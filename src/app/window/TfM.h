@@ -81,6 +81,8 @@ class TfM : public QMainWindow {
   void DeleteNote(bool DelToBin);
   void EmptyRecycle();
   void ShowSpecialTab(int ANoteID, bool AShow);
+  void SetActiveNoteColor(quint32 AColor);
+  void TabPropertiesCommand();
   bool SetActiveTab(int AIndex);
   TNoteView* ActiveNote() const;
   TNoteView* NoteOfID(int ANoteID) const;
@@ -155,6 +157,7 @@ class TfM : public QMainWindow {
   void RemoveNoteTab(int AIndex);
   void ApplyNoteLook(TNoteView& ANote);
   void ApplyTabColor(int AIndex);
+  void ShowActiveNoteColors(TNoteView& ANote);
   bool TabChanging(int AFrom, int ATo);
   void ShowActiveNote(bool ALoad);
   void OnTabMoved(int AFrom, int ATo);
@@ -164,7 +167,7 @@ class TfM : public QMainWindow {
   TNoteView* NoteOfModel(const TItemTreeModel* AModel) const;
   TItemTreeModel* TreeOfNote(int ANoteID) const;
   int InsertIndexForNote() const;
-  std::vector<TNoteDialog::TTemplateChoice> TemplateChoices();
+  std::vector<TTemplateChoice> TemplateChoices();
 
   // Items
   void OnFocusChanged(TNoteView* ANote, const QModelIndex& ANode);
@@ -176,7 +179,13 @@ class TfM : public QMainWindow {
   void UpdateModifiedTimePanel(const QDateTime& AModified);
   void UpdateCaretPanel();
   void UpdateReadOnlyPanel();
-  void TransferSelection(bool AIsMove);
+  void OnStatusPanelClicked(int APanel);
+  void ToggleItemLiveSpelling();
+  void LockItemAgain();
+  void TransferSelection(bool AIsMove, int APlaceNoteID = 0);
+  void TransferNodes(bool AIsMove, TNoteView* ANote, const QModelIndexList& ANodes, int ADestNoteID,
+                     TAddItemType AMode, int ATargetID);
+  void OnItemsDroppedOnTab(int AIndex, bool ACopy);
   void SortCommand();
   void MergeCommand();
   void RenameItemCommand();

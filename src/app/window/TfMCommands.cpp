@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QFontComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 
 #include "app/WindowTexts.h"
 #include "app/window/ColorConvert.h"
+#include "app/window/TColorMenu.h"
 #include "app/window/TMainActions.h"
 #include "app/window/TMainStatusBar.h"
 #include "app/window/TfM.h"
@@ -97,6 +99,20 @@ void TfM::BindTabCommands() {
   FActions->Bind(u"NoteRemoveNote", [this] { DeleteNote(!ShiftHeld()); });
   FActions->Bind(u"NoteTemplates", [this](bool checked) { ShowSpecialTab(Schema::kTemplatesNoteID, checked); });
   FActions->Bind(u"NoteRecycleBin", [this](bool checked) { ShowSpecialTab(Schema::kRecycleBinNoteID, checked); });
+  FActions->Bind(u"NoteProperties", [this] { TabPropertiesCommand(); });
+  auto* colors = new TColorMenu(this);
+  FActions->Action(u"NoteColor")->setMenu(colors);
+  FActions->Bind(u"NoteColor", [this, colors] {
+    TNoteView* note = ActiveNote();
+    if (!note) return;
+    colors->SetCustomColors(FCfg.LoadCustomColors());
+    colors->SetCurrentColor(note->Note.Color);
+    colors->exec(QCursor::pos());
+  });
+  connect(colors, &TColorMenu::ColorChosen, this, [this, colors](quint32 color) {
+    FCfg.SaveCustomColors(colors->CustomColors());
+    SetActiveNoteColor(color);
+  });
   QMenu* tabs = FActions->Menu(u"TabsList");
   connect(tabs, &QMenu::aboutToShow, this, [this, tabs] {
     tabs->clear();

@@ -59,6 +59,7 @@ void TfM::EnableActions(bool AFileIsOpened, bool AFileIsReadOnly, bool AEditorIs
     note->View->setDragEnabled(writable);
   }
   FActions->EnableActions(AFileIsOpened, AFileIsReadOnly);
+  FTabBar->SetAcceptItemDrops(writable);
   FEditor->setReadOnly(!AFileIsOpened || AFileIsReadOnly || AEditorIsReadOnly);
   UpdateEditorActions();
 }
@@ -203,7 +204,8 @@ void TfM::LoadPage(TNoteView* ANote, const QModelIndex& ANode, const QByteArray&
     UpdateReadOnlyPanel();
     FStatusBar->SetPanelText(0, tr("This page cannot be shown: %1").arg(error));
   }
-  ApplyWrapMode(WrapModeOfStyle(info.TextFontStyle), true, false);
+  // The page was just laid out afresh: setting the wrap mode is enough.
+  ApplyWrapMode(WrapModeOfStyle(info.TextFontStyle), false, false);
   FEditor->RestoreSelection(info.EditorSelection);
 
   const bool ownSpell = info.TextFontStyle & ItemStyle::kOwnLiveSpell;
@@ -265,6 +267,34 @@ void TfM::ApplyWrapMode(qlx::TQLXWordWrap AMode, bool ARelayout, bool AStore) {
   info.TextFontStyle = StyleWithWrapMode(info.TextFontStyle, AMode);
   FDm.ExecSQL(StoreSql::Format("update table%d set TextFontStyle = %d where ID = %d",
                                {note->Note.ID, info.TextFontStyle, info.ID}));
+}
+
+// The item's own live-spelling choice: switched against what it shows now,
+// and stored with the item.
+void TfM::ToggleItemLiveSpelling() {
+  TNoteView* note = ActiveNote();
+  const QModelIndex node = FocusedNode();
+  if (!note || !node.isValid()) return;
+  TItemInfo& info = note->Model->Info(node);
+  const bool own = info.TextFontStyle & ItemStyle::kOwnLiveSpell;
+  const bool on = info.TextFontStyle & ItemStyle::kLiveSpellOn;
+  const bool start = (own && !on) || (!own && !FSetting.LiveSpell);
+  info.TextFontStyle = (info.TextFontStyle & ~ItemStyle::kLiveSpellOn) | ItemStyle::kOwnLiveSpell |
+                       (start ? ItemStyle::kLiveSpellOn : 0);
+  FStatusBar->SetPanelImage(4, start ? kImageSpellOn : kImageSpellOff);
+  FDm.ExecSQL(StoreSql::Format("update table%d set TextFontStyle = %d where ID = %d",
+                               {note->Note.ID, info.TextFontStyle, info.ID}));
+}
+
+// Forgets the item password and shows the enciphered item locked again. A
+// changed page is saved (or dropped) first: it could not be saved later.
+void TfM::LockItemAgain() {
+  TNoteView* note = ActiveNote();
+  const QModelIndex node = FocusedNode();
+  if (!note || !node.isValid() || !note->Model->Info(node).Encrypt) return;
+  if (!SwitchNodeConfirm(note)) return;
+  FDm.ForgetItemPassword();
+  ShowItem(note, node);
 }
 
 bool TfM::GoToItem(int ANoteID, int AItemID) {

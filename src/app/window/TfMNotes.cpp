@@ -13,6 +13,7 @@
 #include "app/window/ColorConvert.h"
 #include "app/window/TMainActions.h"
 #include "app/window/TNoteDialog.h"
+#include "app/window/TTabPropertiesDialog.h"
 #include "app/window/TfM.h"
 #include "config/LanguageFile.h"
 #include "config/SettingKeys.h"
@@ -263,9 +264,7 @@ void TfM::ShowActiveNote(bool ALoad) {
   }
   SetTreePanelWidth(*note);
   FTreeStack->setCurrentWidget(note->View);
-  const quint32 editorColor =
-      qlx::IsNoColor(note->Note.EditorBGColor) ? FSetting.DefaultEditorColor : note->Note.EditorBGColor;
-  FEditor->SetPageBackground(ColorFromValue(editorColor, QColor()));
+  ShowActiveNoteColors(*note);
   if (ALoad && !FSuppressLoading) ShowItem(note, note->View->currentIndex());
 }
 
@@ -315,8 +314,7 @@ TfM::TNoteView* TfM::NewNote2(bool ASilent, const QString& ANoteName, bool ASetA
     name = qlx::LangText(u"strNewTab", QStringLiteral("New Tab")) + QLatin1Char(' ') + QString::number(id);
   TNoteRecord record(id, name, FSetting.DefaultTreeWidth, kNewNoteIcon);
   if (!ASilent) {
-    TNoteDialog dialog(qlx::LangText(u"strNewNote", QStringLiteral("New tab")), qlx::ItemIconCount(), qlx::ItemIcon,
-                       TemplateChoices(), this);
+    TNoteDialog dialog(qlx::LangText(u"strNewNote", QStringLiteral("New tab")), qlx::ItemIconCount(), TemplateChoices(), this);
     dialog.SetValues(record.Caption, record.ImageIndex, record.TplID);
     if (dialog.exec() != QDialog::Accepted) return nullptr;
     record.Caption = dialog.Name();
@@ -358,8 +356,8 @@ bool TfM::NewNote(const TNoteRecord& ARecord, bool ANewItem, bool ASetActive) {
   return true;
 }
 
-std::vector<TNoteDialog::TTemplateChoice> TfM::TemplateChoices() {
-  std::vector<TNoteDialog::TTemplateChoice> choices;
+std::vector<TTemplateChoice> TfM::TemplateChoices() {
+  std::vector<TTemplateChoice> choices;
   if (!FDm.TableExists(Schema::ItemTableName(Schema::kTemplatesNoteID))) return choices;
   for (const TItemRecord& item : FDm.GetChildItems(Schema::kTemplatesNoteID, 0))
     choices.push_back({qlx::UnescapeText(item.Caption), item.ImageIndex, item.ID});
@@ -369,7 +367,7 @@ std::vector<TNoteDialog::TTemplateChoice> TfM::TemplateChoices() {
 void TfM::RenameNote() {
   TNoteView* note = ActiveNote();
   if (!note || IsSpecialNote(note->Note.ID) || FFileIsReadonly) return;
-  TNoteDialog dialog(qlx::LangText(u"strRenameNote", QStringLiteral("Rename tab")), qlx::ItemIconCount(), qlx::ItemIcon,
+  TNoteDialog dialog(qlx::LangText(u"strRenameNote", QStringLiteral("Rename tab")), std::max(qlx::ItemIconCount(), note->Note.ImageIndex + 1),
                      TemplateChoices(), this);
   dialog.SetValues(note->Note.Caption, note->Note.ImageIndex, note->Note.TplID);
   if (dialog.exec() != QDialog::Accepted || !FDm.SetModifyMode()) return;
@@ -449,4 +447,66 @@ void TfM::EmptyRecycle() {
     if (note == ActiveNote()) ClearEditorNoItem();
   }
   UpdateRecycleCaption();
+}
+
+// --- Tab colour and tab properties ---------------------------------------------------
+
+// The chosen colour becomes the active note's tab, tree and editor colour.
+void TfM::SetActiveNoteColor(quint32 AColor) {
+  TNoteView* note = ActiveNote();
+  if (!note || FFileIsReadonly || !FDm.SetModifyMode()) return;
+  note->Note.Color = note->Note.TreeBGColor = note->Note.EditorBGColor = AColor;
+  ApplyNoteLook(*note);
+  ShowActiveNoteColors(*note);
+  FDm.ExecSQL(StoreSql::Format("update NoteTable set TreeBGColor=%d, EditorBGColor=%d, Color=%d where ID=%d",
+                               {int(AColor), int(AColor), int(AColor), note->Note.ID}));
+}
+
+void TfM::ShowActiveNoteColors(TNoteView& ANote) {
+  const quint32 editorColor =
+      qlx::IsNoColor(ANote.Note.EditorBGColor) ? FSetting.DefaultEditorColor : ANote.Note.EditorBGColor;
+  FEditor->SetPageBackground(ColorFromValue(editorColor, QColor()));
+}
+
+void TfM::TabPropertiesCommand() {
+  TNoteView* active = ActiveNote();
+  if (!FileIsOpen() || FFileIsReadonly || !SwitchNodeConfirm(active)) return;
+  const int activeID = active ? active->Note.ID : 0;
+  TTabPropertiesDialog dialog(FDm.GetNoteRecords(true, false, false), activeID, TemplateChoices(), this);
+  if (dialog.exec() != QDialog::Accepted || !FDm.SetModifyMode()) return;
+  const std::vector<TNoteRecord> notes = dialog.Notes();
+
+  QStringList script{QStringLiteral("START TRANSACTION;")};
+  for (size_t order = 0; order < notes.size(); ++order) {
+    const TNoteRecord& n = notes[order];
+    auto literal = [](bool value) { return StoreSql::Esc(value ? u"True" : u"False"); };
+    script << StoreSql::Format(
+        "update NoteTable set NoteOrder=%d, TreeVisible=%s, Caption='%s', ImageIndex=%d, TreeBGColor=%d, "
+        "EditorBGColor=%d, Color=%d, TplID=%d, Hide=%s where ID=%d;",
+        {int(order), literal(n.TreeVisible), StoreSql::Esc(n.Caption), qlx::StoredIconNumber(n.ImageIndex, FDm.BuiltInIconCount),
+         int(n.TreeBGColor), int(n.EditorBGColor), int(n.Color), n.TplID, literal(n.Hide), n.ID});
+  }
+  script << QStringLiteral("COMMIT;");
+  FDm.ExecSQL(script.join(QLatin1Char('\n')));
+
+  FSwitchingTabs = true;
+  int place = 0;
+  for (const TNoteRecord& n : notes) {
+    const int index = TabIndexOfID(n.ID);
+    if (n.Hide) {
+      if (index >= 0) RemoveNoteTab(index);
+      continue;
+    }
+    TNoteView* view = index >= 0 ? NoteOfID(n.ID) : AddNoteTab(n, InsertIndexForNote(), true);
+    const int treeWidth = view->Note.TreeWidth;
+    view->Note = n;
+    if (view->Note.TreeWidth < 1) view->Note.TreeWidth = treeWidth;
+    FTabBar->setTabText(TabIndexOfID(n.ID), n.Caption);
+    ApplyNoteLook(*view);
+    FTabBar->moveTab(TabIndexOfID(n.ID), place++);
+  }
+  const int keep = TabIndexOfID(activeID);
+  FTabBar->setCurrentIndex(keep >= 0 ? keep : 0);
+  FSwitchingTabs = false;
+  ShowActiveNote(keep < 0);
 }

@@ -22,7 +22,9 @@
 #include "tree/TItemTreeModel.h"
 #include "tree/TItemTreeView.h"
 
-void TfM::TransferSelection(bool AIsMove) {
+// Move To and Copy To: the place dialog opens on APlaceNoteID (0: the
+// active note) and the selected items go where it says, keeping their order.
+void TfM::TransferSelection(bool AIsMove, int APlaceNoteID) {
   TNoteView* note = ActiveNote();
   if (!note || FFileIsReadonly) return;
   const QModelIndexList selected = note->View->SelectedNodes();
@@ -38,28 +40,53 @@ void TfM::TransferSelection(bool AIsMove) {
                  .replace(QStringLiteral("%d"), QString::number(selected.size()));
   std::vector<TNoteRecord> notes = FDm.GetNoteRecords(false, false, false);
   notes.emplace_back(Schema::kTemplatesNoteID, qlx::LangText(u"strTemplates", QStringLiteral("Templates")), 0, 19);
-  TPlaceDialog dialog(FDm, AIsMove, prompt, notes, note->Note.ID, this);
+  TPlaceDialog dialog(FDm, AIsMove, prompt, notes, APlaceNoteID ? APlaceNoteID : note->Note.ID, this);
   if (dialog.exec() != QDialog::Accepted || dialog.NoteID() == 0) return;
+  TransferNodes(AIsMove, note, selected, dialog.NoteID(), dialog.Mode(), dialog.TargetItemID());
+}
 
-  const int destID = dialog.NoteID();
-  const TAddItemType mode = dialog.Mode();
-  TItemTreeModel* dest = TreeOfNote(destID);
-  const QModelIndex target = dest && dialog.TargetItemID() ? dest->IndexOfID(dialog.TargetItemID()) : QModelIndex();
-  if (dialog.TargetItemID() && !target.isValid() && dest) return;
+// Transfers ANodes of ANote (in tree order) to ADestNoteID relative to the
+// item ATargetID (0: the top level); in reverse for "after", so that the
+// items keep their order there.
+void TfM::TransferNodes(bool AIsMove, TNoteView* ANote, const QModelIndexList& ANodes, int ADestNoteID,
+                        TAddItemType AMode, int ATargetID) {
+  if (ADestNoteID == Schema::kTemplatesNoteID &&
+      !FDm.CheckSpecialTable(Schema::ItemTableName(Schema::kTemplatesNoteID), true))
+    return;
   QList<int> ids;
-  for (const QModelIndex& node : selected) ids << note->Model->Info(node).ID;
-  if (mode == TAddItemType::atAfter) std::reverse(ids.begin(), ids.end());
+  for (const QModelIndex& node : ANodes) ids << ANote->Model->Info(node).ID;
+  if (AMode == TAddItemType::atAfter) std::reverse(ids.begin(), ids.end());
   FSuppressLoading = true;
   RunWithTreeFrozen([&] {
     for (int id : ids) {
-      const QModelIndex source = note->Model->IndexOfID(id);
-      const QModelIndex where = dest && dialog.TargetItemID() ? dest->IndexOfID(dialog.TargetItemID()) : QModelIndex();
-      if (source.isValid()) FTreeOps.TransferItem(AIsMove, note->Note.ID, mode, where, source, destID);
+      const QModelIndex source = ANote->Model->IndexOfID(id);
+      TItemTreeModel* dest = TreeOfNote(ADestNoteID);
+      const QModelIndex target = dest && ATargetID ? dest->IndexOfID(ATargetID) : QModelIndex();
+      if (source.isValid()) FTreeOps.TransferItem(AIsMove, ANote->Note.ID, AMode, target, source, ADestNoteID);
     }
   });
   FSuppressLoading = false;
-  if (AIsMove) ShowItem(note, note->View->currentIndex());
+  if (AIsMove) ShowItem(ANote, ANote->View->currentIndex());
+  UpdateRecycleCaption();
   UpdatePositionPanel();
+}
+
+// Tree items dropped on a tab: on the recycle bin they are deleted; on
+// another tab the place dialog opens there; on the empty part of the bar a
+// new note takes them.
+void TfM::OnItemsDroppedOnTab(int AIndex, bool ACopy) {
+  TNoteView* note = ActiveNote();
+  if (!note || FFileIsReadonly) return;
+  const QModelIndexList selected = note->View->SelectedNodes();
+  if (selected.isEmpty()) return;
+  const int destID = NoteIDOfTab(AIndex);
+  if (destID == Schema::kRecycleBinNoteID) {
+    DeleteItems(true, true);
+  } else if (AIndex >= 0) {
+    TransferSelection(!ACopy, destID);
+  } else if (TNoteView* created = NewNote2(false, note->Model->Info(selected.first()).Caption, false, false)) {
+    TransferNodes(!ACopy, note, selected, created->Note.ID, TAddItemType::atChild, 0);
+  }
 }
 
 void TfM::SortCommand() {

@@ -90,9 +90,7 @@ TPageEditor::TPageEditor(QWidget* parent) : QTextEdit(parent) {
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
 
-  connect(document(), &QTextDocument::contentsChanged, this, [this] {
-    if (!FReplacing) emit PageModified();
-  });
+  ConnectDocument();
   connect(this, &QTextEdit::cursorPositionChanged, this, &TPageEditor::CaretMoved);
   connect(this, &QTextEdit::selectionChanged, this, &TPageEditor::CaretMoved);
   connect(this, &QTextEdit::currentCharFormatChanged, this, &TPageEditor::CurrentFormatChanged);
@@ -103,11 +101,31 @@ TPageEditor::TPageEditor(QWidget* parent) : QTextEdit(parent) {
   connect(this, &QTextEdit::cursorPositionChanged, this, dropPendingScroll);
 }
 
+void TPageEditor::ConnectDocument() {
+  connect(document(), &QTextDocument::contentsChanged, this, [this] {
+    if (!FReplacing) emit PageModified();
+  });
+}
+
+// The new content is built in a document of its own and then shown: filling
+// the shown document would lay it out again after every insertion, which
+// made showing a big page many times slower than reading it.
 template <typename Replace>
 void TPageEditor::ReplaceDocument(Replace replace) {
   {
     const QScopedValueRollback replacing(FReplacing, true);
-    replace(*document());
+    auto* fresh = new QTextDocument(this);
+    fresh->setDefaultFont(document()->defaultFont());
+    fresh->setDocumentMargin(document()->documentMargin());
+    fresh->setDefaultTextOption(document()->defaultTextOption());
+    replace(*fresh);
+    // The editor's first document belongs to the editor and goes with
+    // setDocument; the later ones are ours to delete.
+    QTextDocument* old = document();
+    const bool ours = old->parent() == this;
+    setDocument(fresh);
+    if (ours) delete old;
+    ConnectDocument();
   }
   document()->clearUndoRedoStacks();
   document()->setModified(false);

@@ -108,6 +108,7 @@ class TPageEditor : public QTextEdit {
   // then resets undo, the modified state, the caret and the scroll position.
   template <typename Replace>
   void ReplaceDocument(Replace replace);
+  void ConnectDocument();
   void UpdateLineWrap();
   void ApplyPendingScroll();
   void SetCharProperty(int property, const QVariant& value);

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 
 #include "WindowFixture.h"
+#include "app/window/TMainStatusBar.h"
 #include "app/window/TMainActions.h"
 #include "editor/PageFormat.h"
 #include "editor/widget/TPageEditor.h"
@@ -160,6 +161,27 @@ TEST_F(TfMDocumentTest, ReadOnlyFileDisablesWritingAndNeverChanges) {
   EXPECT_FALSE(Window().IsModified());
   ASSERT_TRUE(Window().NoteFileClose(true));
   EXPECT_EQ(FileHash(file), before);
+}
+
+TEST_F(TfMDocumentTest, LockedItemIsReadOnlyWhileTheTreeStaysWritable) {
+  const QString file = MakeTwoNoteFile();
+  dm->OpenFile(file, QString());
+  dm->ExecSQL(StoreSql::Format("update Table%d set Lock = True where ID = %d", {alpha, a2}));
+  dm->CloseFile();
+  Window().NoteFileOpen(file, QString(), alpha, a2);
+  EXPECT_TRUE(Window().Editor()->isReadOnly());
+  EXPECT_EQ(Window().MainStatusBar()->PanelText(6), QStringLiteral("RO"));
+  TMainActions* actions = Window().Actions();
+  EXPECT_TRUE(actions->Action(u"TreeAddItemAfter")->isEnabled());
+  EXPECT_TRUE(actions->Action(u"TreeDeleteItem")->isEnabled());
+  EXPECT_FALSE(actions->Action(u"FormatBold")->isEnabled());
+  TypeIntoPage(Window().Editor(), QStringLiteral("x"));
+  EXPECT_FALSE(Window().IsModified());
+
+  ASSERT_TRUE(Window().GoToItem(alpha, a1));
+  EXPECT_FALSE(Window().Editor()->isReadOnly());
+  EXPECT_NE(Window().MainStatusBar()->PanelText(6), QStringLiteral("RO"));
+  EXPECT_TRUE(actions->Action(u"FormatBold")->isEnabled());
 }
 
 TEST_F(TfMDocumentTest, CancelInTheSaveQuestionKeepsTheItem) {

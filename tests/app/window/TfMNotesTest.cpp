@@ -1,9 +1,15 @@
 // Notes as tabs, the special tabs and item deletion through the real window.
 
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 
 #include "WindowFixture.h"
+#include "support/ImmutableFile.h"
 #include "app/window/TNoteDialog.h"
+#include "app/window/TTabPropertiesDialog.h"
 #include "store/Schema.h"
 #include "tree/TItemTreeModel.h"
 #include "tree/TItemTreeView.h"
@@ -115,9 +121,86 @@ TEST_F(TfMNotesTest, DeletedItemsAndTabsGoToTheRecycleBinAndBack) {
             QStringLiteral("Recycle Bin (0)"));
 }
 
+TEST_F(TfMNotesTest, TabPropertiesHideAndReorderNotesInTheFile) {
+  NewFileWithSpecialTabs();
+  Window().NewNote2(true, QStringLiteral("Two"), true, true);
+  Window().NewNote2(true, QStringLiteral("Three"), true, true);
+  const QList<int> ids = StoredNoteOrder();
+  OnDialog<TTabPropertiesDialog>([](TTabPropertiesDialog& dialog) {
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("Notes"));
+    list->item(1)->setCheckState(Qt::Unchecked);  // hide "Two"
+    list->setCurrentRow(2);
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+      if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Up")) button->click();  // "Three" moves above "Two"
+  });
+  Window().TabPropertiesCommand();
+  EXPECT_EQ(TabTexts(Window().TabBar()), (QStringList{QStringLiteral("New Tab 1"), QStringLiteral("Three"),
+                                                      QStringLiteral("Templates"), QStringLiteral("Recycle Bin (0)")}));
+  EXPECT_EQ(StoredNoteOrder(), (QList<int>{ids[0], ids[2], ids[1]}));
+  EXPECT_TRUE(dm->GetNoteRecord(ids[1])->Hide);
+  EXPECT_EQ(Window().ActiveNote()->Note.ID, ids[2]);
+}
+
+TEST_F(TfMNotesTest, TabColorDefaultResetsTabTreeAndEditorColors) {
+  NewFileWithSpecialTabs();
+  const int id = Window().ActiveNote()->Note.ID;
+  Window().SetActiveNoteColor(0x0000FF);
+  EXPECT_EQ(dm->GetNoteRecord(id)->EditorBGColor, 0x0000FFu);
+  Window().SetActiveNoteColor(qlx::kNoColor);
+  const TNoteRecord stored = *dm->GetNoteRecord(id);
+  EXPECT_EQ(stored.Color, qlx::kNoColor);
+  EXPECT_EQ(stored.TreeBGColor, qlx::kNoColor);
+  EXPECT_EQ(stored.EditorBGColor, qlx::kNoColor);
+}
+
 TEST_F(TfMNotesTest, DeleteTabOnTheTemplatesTabDoesNothing) {
   NewFileWithSpecialTabs();
   ASSERT_TRUE(Window().SetActiveTab(Window().TabIndexOfID(Schema::kTemplatesNoteID)));
   Window().DeleteNote(true);
   EXPECT_EQ(Window().TabBar()->count(), 3);
+}
+
+// A settings file full of garbage, and one that cannot be written, still
+// give a working window with the defaults.
+TEST(TfMSettingsTest, DamagedOrReadOnlySettingsStillGiveAWorkingWindow) {
+  for (const bool readOnly : {false, true}) {
+    QTemporaryDir dir;
+    const qlx::AppFolders folders = qlx::AppFolders::Resolve(
+        {dir.filePath(QStringLiteral("program")), dir.filePath(QStringLiteral("config")),
+         dir.filePath(QStringLiteral("documents")), std::nullopt});
+    folders.CreateSettingsFolders();
+    QFile ini(folders.SettingsFile());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("\x01\x02garbage=\xff\xfe\n[ui\nWidth=abc\n[Options]\nAutoSaveValue=-7\n=\n");
+    ini.close();
+    // Immutable as well: the tests may run as the superuser.
+    const bool immutable = readOnly && QFile::setPermissions(folders.SettingsFile(), QFile::ReadOwner) &&
+                           SetImmutable(folders.SettingsFile(), true);
+    if (readOnly && !immutable) continue;
+    const QByteArray before = [&] {
+      QFile f(folders.SettingsFile());
+      f.open(QIODevice::ReadOnly);
+      return f.readAll();
+    }();
+    {
+      qlx::TGlobalCfg cfg(folders.SettingsFile(), folders.ProgramDir());
+      qlx::TQLXSetting setting(cfg);
+      setting.LoadFromFile();
+      Tdm dm;
+      TfM window(dm, cfg, setting, folders);
+      window.show();
+      QApplication::processEvents();
+      window.NoteFileNew(dir.filePath(QStringLiteral("n.qlx")));
+      EXPECT_TRUE(window.FileIsOpen());
+      EXPECT_EQ(window.TabBar()->count(), 1);
+      setting.AutoSaveClose = true;
+      EXPECT_TRUE(window.close());
+    }
+    QFile after(folders.SettingsFile());
+    after.open(QIODevice::ReadOnly);
+    if (readOnly) {
+      EXPECT_EQ(after.readAll(), before);
+    }
+    if (immutable) SetImmutable(folders.SettingsFile(), false);
+  }
 }
