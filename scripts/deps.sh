@@ -7,7 +7,8 @@ PACKAGES=(
   libzip-dev libqpdf-dev libmuparser-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  libxcb1-dev x11proto-dev
+  xvfb xauth libxcb-xtest0-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -16,6 +16,8 @@
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTabBar>
+#include <QToolBar>
+#include <QSessionManager>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -29,6 +31,7 @@
 #include "config/TQLXSetting.h"
 #include "editor/widget/TPageEditor.h"
 #include "platform/TQLXCmdLine.h"
+#include "platform/x11/TGlobalHotKey.h"
 #include "store/Tdm.h"
 #include "tree/TItemTreeModel.h"
 #include "tree/TItemTreeView.h"
@@ -69,6 +72,13 @@ TfM::TfM(Tdm& dm, qlx::TGlobalCfg& cfg, qlx::TQLXSetting& setting, const qlx::Ap
   ApplyTabBarSettings();
   ApplyUiSettings();
   SetupTray();
+
+  // Logging off or shutting down may go ahead only when the file closed.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+    if (!NoteFileClose(true)) manager.cancel();
+  });
+
+  RegisterHotKey();
 
   FMinuteTimer.setInterval(60000);
   connect(&FMinuteTimer, &QTimer::timeout, this, &TfM::AutoSaveTick);
@@ -167,6 +177,11 @@ void TfM::ApplyUiSettings() {
   }
   setGeometry(left, top, width, height);
   setWindowFlag(Qt::WindowStaysOnTopHint, FCfg.AlwaysOnTop);
+  for (QToolBar* bar : findChildren<QToolBar*>()) {
+    const qlx::TToolbarState state = FCfg.LoadToolbarState(bar->objectName());
+    bar->setVisible(state.Visible);
+    if (state.CurrentDock == u"Bottom") addToolBar(Qt::BottomToolBarArea, bar);
+  }
 }
 
 void TfM::WriteUiSettings() {
@@ -178,6 +193,26 @@ void TfM::WriteUiSettings() {
     FCfg.WriteDefault(keys::ui::Top, bounds.top());
     FCfg.WriteDefault(keys::ui::Height, bounds.height());
     FCfg.WriteDefault(keys::ui::Width, bounds.width());
+  }
+  // The tool bars: shown or not, and the edge they are docked at.
+  for (QToolBar* bar : findChildren<QToolBar*>()) {
+    qlx::TToolbarState state = FCfg.LoadToolbarState(bar->objectName());
+    state.Visible = bar->isVisible();
+    switch (toolBarArea(bar)) {
+      case Qt::BottomToolBarArea:
+        state.CurrentDock = QStringLiteral("Bottom");
+        break;
+      case Qt::LeftToolBarArea:
+        state.CurrentDock = QStringLiteral("Left");
+        break;
+      case Qt::RightToolBarArea:
+        state.CurrentDock = QStringLiteral("Right");
+        break;
+      default:
+        state.CurrentDock = QStringLiteral("Top");
+        break;
+    }
+    FCfg.SaveToolbarState(bar->objectName(), state);
   }
   FCfg.UpdateFile();
 }
@@ -225,6 +260,21 @@ void TfM::SetupTray() {
     else showMinimized();
   });
   FTray->setVisible(FSetting.MinToTray || FSetting.CloseToMin);
+}
+
+// The global hot key (X11 sessions only): it minimises the active window and
+// brings back any other state.
+void TfM::RegisterHotKey() {
+  if (!qlx::TGlobalHotKey::IsAvailable()) return;
+  if (!FHotKey) {
+    FHotKey = new qlx::TGlobalHotKey(this);
+    connect(FHotKey, &qlx::TGlobalHotKey::Activated, this, [this] {
+      if (!isMinimized() && isActiveWindow()) showMinimized();
+      else ActivateMainWindow();
+    });
+  }
+  FHotKey->Unregister();
+  if (FSetting.UseHotkey && FSetting.Hotkey != 0) FHotKey->Register(FSetting.Hotkey, FSetting.HotkeyWin);
 }
 
 void TfM::ActivateMainWindow() {

@@ -28,6 +28,7 @@ class Tdm;
 
 namespace qlx {
 class TGlobalCfg;
+class TGlobalHotKey;
 class TQLXCmdLine;
 class TQLXSetting;
 }  // namespace qlx
@@ -141,6 +142,7 @@ class TfM : public QMainWindow {
   void ApplyTabBarSettings();
   void WriteUiSettings();
   void SetupTray();
+  void RegisterHotKey();
 
   // Opening and closing
   bool OpenConnection(const QString& FN, const QString& APassword);
@@ -212,6 +214,7 @@ class TfM : public QMainWindow {
   TPageEditor* FEditor = nullptr;
   QLabel* FLockPanel = nullptr;
   QSystemTrayIcon* FTray = nullptr;
+  qlx::TGlobalHotKey* FHotKey = nullptr;
 
   std::map<int, std::unique_ptr<TNoteView>> FNotes;  // by note ID, every note with a tab
   TItemTreeOps FTreeOps;
