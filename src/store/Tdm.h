@@ -93,6 +93,9 @@ class Tdm {
   // --- Head record and version --------------------------------------------
   THeadRecord GetHeadRecord();
   int GetTableStructVer();
+  // Raises an older file (version AVer) step by step to the current table
+  // structure, writing the version after each step; needs write access.
+  bool UpgradeTable(int AVer);
 
   // --- Notes --------------------------------------------------------------
   int GenerateNoteID();

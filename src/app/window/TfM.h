@@ -151,6 +151,7 @@ class TfM : public QMainWindow {
   void LoadNotes(int ALastNoteID, int ALastItemID);
   void StartFileTimer();
   void WriteViewState();
+  void BackUp(const QString& AFileName);
   void ClearWindowForNoFile();
 
   // Tabs and trees

@@ -15,6 +15,7 @@
 #include "app/window/TMainActions.h"
 #include "app/window/TMainStatusBar.h"
 #include "app/window/TfM.h"
+#include "backup/TQLXBackup.h"
 #include "common/DateText.h"
 #include "config/LanguageFile.h"
 #include "config/SettingKeys.h"
@@ -140,8 +141,8 @@ void TfM::CloseFailedOpen() {
   FFileIsReadonly = false;
 }
 
-// Files of a newer table structure are refused; older ones need an upgrade,
-// which this version cannot do yet.
+// Files of a newer table structure are refused; older ones are upgraded when
+// the user agrees.
 bool TfM::CheckTableVersion() {
   const int version = FDm.GetTableStructVer();
   if (version > Schema::kTableStructVersion) {
@@ -166,11 +167,17 @@ bool TfM::CheckTableVersion() {
       CloseFailedOpen();
       return false;
     }
-    QMessageBox::critical(this, qlx::kProgramName,
-                          tr("Files of table-structure version %1 cannot be upgraded by this version of Quillnest.")
-                              .arg(version));
-    CloseFailedOpen();
-    return false;
+    bool upgraded = false;
+    try {
+      TBusyCursor busy;
+      upgraded = FDm.UpgradeTable(version);
+    } catch (const std::exception& error) {
+      QMessageBox::critical(this, qlx::kProgramName, QString::fromUtf8(error.what()));
+    }
+    if (!upgraded) {
+      CloseFailedOpen();
+      return false;
+    }
   }
   return true;
 }
@@ -365,9 +372,9 @@ bool TfM::NoteFileClose(bool ACloseMutex) {
   FMinuteTimer.stop();
   FAutoSaveCounter = 0;
   const bool connected = FileIsOpen();
-  if (connected) {
-    WriteViewState();
-  }
+  if (connected) WriteViewState();
+  // Written during this session (the view state may have just switched it).
+  const bool written = connected && !FDm.VelDatabase.ReadOnly();
   const QString closedFile = OpenFileName();
 
   EnableActions(false, false, false);
@@ -388,9 +395,23 @@ bool TfM::NoteFileClose(bool ACloseMutex) {
     FOpenPassword.clear();
     FCfg.WriteDefault(keys::Options::Lastfile, closedFile);
     FCfg.UpdateFile();
+    if (FSetting.AutoBackup && written) BackUp(closedFile);
   }
   ClearWindowForNoFile();
   return true;
+}
+
+// The automatic backup of a file written in this session, when it is due.
+void TfM::BackUp(const QString& AFileName) {
+  qlx::TQLXBackup backup = qlx::TQLXBackup::Create(AFileName, FFolders, FSetting, FCfg);
+  if (!backup.NeedsBackup(FSetting.BackupInterval)) return;
+  if (FSetting.PromptBackup &&
+      QMessageBox::question(this, qlx::TQLXBackup::kConfirmTitle.toString(), backup.ConfirmQuestion(),
+                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    return;
+  QString error = backup.Backup();
+  if (error.isEmpty()) error = backup.DeleteOldBackups(FSetting.BackupCopies);
+  if (!error.isEmpty()) QMessageBox::critical(this, qlx::TQLXBackup::kErrorTitle.toString(), error);
 }
 
 void TfM::ClearWindowForNoFile() {

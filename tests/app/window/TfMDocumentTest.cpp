@@ -1,11 +1,13 @@
 // Opening, creating, saving and closing notes files through the real window.
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QTabBar>
 #include <QTextCursor>
 
 #include "WindowFixture.h"
+#include "store/OldFileFixtures.h"
 #include "app/window/TMainStatusBar.h"
 #include "app/window/TMainActions.h"
 #include "editor/PageFormat.h"
@@ -112,6 +114,23 @@ TEST_F(TfMDocumentTest, BadFilesLeaveNoFileOpen) {
   EXPECT_TRUE(answered.startsWith(QStringLiteral(
       "This File was created/modified by the higher version of Quillnest.\rPlease use the latest version to open it!")));
   EXPECT_EQ(Window().TabBar()->count(), 0);
+}
+
+TEST_F(TfMDocumentTest, OlderFilesAreUpgradedOnlyWhenTheUserAgrees) {
+  const QString file = Path(QStringLiteral("old.qlx"));
+  OldFiles::WriteOldFile(file, 2, OldFiles::SampleContent());
+  const QByteArray before = FileHash(file);
+  Answer(QMessageBox::No);
+  Window().NoteFileOpen(file, QString(), -1, -1);
+  EXPECT_TRUE(answered.startsWith(QStringLiteral("Quillnest need upgrade this file")));
+  EXPECT_FALSE(Window().FileIsOpen());
+  EXPECT_EQ(FileHash(file), before);
+
+  Answer(QMessageBox::Yes);
+  Window().NoteFileOpen(file, QString(), -1, -1);
+  ASSERT_TRUE(Window().FileIsOpen());
+  EXPECT_EQ(dm->GetTableStructVer(), 4);
+  EXPECT_EQ(Window().TabBar()->count(), OldFiles::SampleContent().Notes.size());
 }
 
 TEST_F(TfMDocumentTest, ViewStateIsWrittenOnlyWhenTheFileWasWritten) {
@@ -242,6 +261,26 @@ TEST_F(TfMDocumentTest, SaveCopyMakesAClosedCopyAndKeepsTheSourceOpen) {
   Window().SaveCopyTo(file);  // its own path: nothing happens
   EXPECT_TRUE(Window().FileIsOpen());
   EXPECT_EQ(FileHash(file), before);
+}
+
+TEST_F(TfMDocumentTest, ClosingAWrittenFileBacksItUpAndAReadOneDoesNot) {
+  setting->AutoBackup = true;
+  setting->BackupInterval = 0;
+  setting->PromptBackup = false;
+  setting->BackupCopies = 2;
+  const QString file = MakeTwoNoteFile();
+  const QDir backups(folders.DefaultBackupDir());
+  auto backupCount = [&] { return backups.entryList(QDir::Files).size(); };
+
+  Window().NoteFileOpen(file, QString(), -1, -1);
+  ASSERT_TRUE(Window().NoteFileClose(true));
+  EXPECT_EQ(backupCount(), 0);  // only read
+
+  Window().NoteFileOpen(file, QString(), -1, -1);
+  Window().AddItemCommand(TAddItemType::atAfter);
+  ASSERT_TRUE(Window().NoteFileClose(true));
+  ASSERT_EQ(backupCount(), 1);
+  EXPECT_EQ(FileHash(backups.filePath(backups.entryList(QDir::Files).first())), FileHash(file));
 }
 
 TEST_F(TfMDocumentTest, DroppedFilesOpenOnlyTheFirstNotesFile) {
