@@ -16,6 +16,7 @@
 #include "app/window/TNoteTabBar.h"
 
 class QLabel;
+class QMenu;
 class QSplitter;
 class QStackedWidget;
 class QSystemTrayIcon;
@@ -113,6 +114,7 @@ class TfM : public QMainWindow {
   void HandleInstanceMessage(const qlx::TInstanceMessage& AMessage);
   void OpenDroppedFiles(const QStringList& APaths);
   void AppStart();
+  void MRUOpen(const QString& APath);
 
   // Parts for tests and the benchmark.
   Tdm& Store() const { return FDm; }
@@ -195,6 +197,7 @@ class TfM : public QMainWindow {
   void MoveCommand(void (TItemTreeOps::*AMove)(TItemTreeModel&, const QModelIndexList&));
   void RunWithTreeFrozen(const std::function<void()>& AWork);
   void OpenViewer();
+  void FillRecentMenu(QMenu& AMenu);
 
   // Questions
   int AskSaveChanges(const QString& ATitle);

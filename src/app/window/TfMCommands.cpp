@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QStyle>
 #include <QCursor>
 #include <QFontComboBox>
 #include <QFileDialog>
@@ -25,6 +27,7 @@
 #include "config/AppFolders.h"
 #include "config/LanguageFile.h"
 #include "config/TGlobalCfg.h"
+#include "config/TMRUList.h"
 #include "config/TQLXSetting.h"
 #include "editor/widget/TPageEditor.h"
 #include "editor/widget/TViewerWindow.h"
@@ -72,6 +75,9 @@ void TfM::BindFileCommands() {
     if (FSetting.MultipleApp && FileIsOpen()) qlx::LaunchInstance(file, false);
     else NoteFileOpen(file, QString(), -1, -1);
   });
+  auto* recent = new QMenu(this);
+  connect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecentMenu(*recent); });
+  FActions->SetDropDown(u"ActionFileOpen", recent);
   FActions->Bind(u"ActionFileSave", [this] {
     if (!FFileIsReadonly) NoteFileSave();
   });
@@ -91,6 +97,48 @@ void TfM::BindFileCommands() {
     close();
     FSetting.CloseToMin = closeToMin;
   });
+}
+
+// The Open command's list: favourite files, recent files, then favourite and
+// recent folders, each with an accelerator by position.
+void TfM::FillRecentMenu(QMenu& AMenu) {
+  AMenu.clear();
+  const qlx::TMRUList lists(FCfg);
+  int position = 0;
+  auto add = [&](const QString& path, bool pinned) {
+    QAction* entry = AMenu.addAction(qlx::TMRUList::AcceleratorPrefix(position++) + QDir::toNativeSeparators(path));
+    if (pinned) entry->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    entry->setStatusTip(path);
+    connect(entry, &QAction::triggered, this, [this, path] { MRUOpen(path); });
+  };
+  for (const qlx::TMRUList::TPin& pin : lists.PinList())
+    if (!pin.IsFolder) add(pin.Path, true);
+  for (const QString& file : lists.FileList())
+    if (!lists.IsPinned(file)) add(file, false);
+  AMenu.addSeparator();
+  for (const qlx::TMRUList::TPin& pin : lists.PinList())
+    if (pin.IsFolder) add(pin.Path, true);
+  for (const QString& folder : lists.FolderList())
+    if (!lists.IsPinned(folder)) add(folder, false);
+}
+
+// Opens an entry of the recent lists: a notes file, or the open dialog on a
+// folder; an entry that no longer exists is removed from the lists.
+void TfM::MRUOpen(const QString& APath) {
+  const QFileInfo info(APath);
+  if (info.isFile() && info.suffix().toLower() == QStringLiteral("qlx")) {
+    if (FSetting.MultipleApp && FileIsOpen()) qlx::LaunchInstance(APath, false);
+    else NoteFileOpen(APath, QString(), -1, -1);
+  } else if (info.isDir()) {
+    const QString file = QFileDialog::getOpenFileName(this, QString(), APath, QString::fromLatin1(kNotesFilter));
+    if (!file.isEmpty()) MRUOpen(file);
+  } else {
+    QMessageBox box(QMessageBox::Information, qlx::kProgramName,
+                    qlx::LangText(u"strFileNotExist", QStringLiteral("File not exist!")), QMessageBox::Ok, this);
+    box.setInformativeText(APath);
+    box.exec();
+    qlx::TMRUList(FCfg).Remove(APath);
+  }
 }
 
 void TfM::BindTabCommands() {

@@ -19,6 +19,7 @@
 #include "common/DateText.h"
 #include "config/LanguageFile.h"
 #include "config/SettingKeys.h"
+#include "config/TMRUList.h"
 #include "config/TGlobalCfg.h"
 #include "config/TQLXSetting.h"
 #include "editor/widget/TPageEditor.h"
@@ -395,6 +396,7 @@ bool TfM::NoteFileClose(bool ACloseMutex) {
     FOpenPassword.clear();
     FCfg.WriteDefault(keys::Options::Lastfile, closedFile);
     FCfg.UpdateFile();
+    if (!FCfg.IsReadOnly()) qlx::TMRUList(FCfg).Add(closedFile);
     if (FSetting.AutoBackup && written) BackUp(closedFile);
   }
   ClearWindowForNoFile();

@@ -9,6 +9,7 @@
 #include "WindowFixture.h"
 #include "store/OldFileFixtures.h"
 #include "app/window/TMainStatusBar.h"
+#include "config/TMRUList.h"
 #include "app/window/TMainActions.h"
 #include "editor/PageFormat.h"
 #include "editor/widget/TPageEditor.h"
@@ -281,6 +282,24 @@ TEST_F(TfMDocumentTest, ClosingAWrittenFileBacksItUpAndAReadOneDoesNot) {
   ASSERT_TRUE(Window().NoteFileClose(true));
   ASSERT_EQ(backupCount(), 1);
   EXPECT_EQ(FileHash(backups.filePath(backups.entryList(QDir::Files).first())), FileHash(file));
+}
+
+TEST_F(TfMDocumentTest, ClosedFilesHeadTheRecentListAndMissingOnesLeaveIt) {
+  const QString file = MakeTwoNoteFile();
+  Window().NoteFileOpen(file, QString(), -1, -1);
+  ASSERT_TRUE(Window().NoteFileClose(true));
+  EXPECT_EQ(qlx::TMRUList(*cfg).FileList().value(0), file);
+
+  QFile::rename(file, file + QStringLiteral(".gone"));
+  Answer(QMessageBox::Ok);
+  Window().MRUOpen(file);
+  EXPECT_TRUE(answered.startsWith(QStringLiteral("File not exist!")));
+  EXPECT_FALSE(Window().FileIsOpen());
+  EXPECT_TRUE(qlx::TMRUList(*cfg).FileList().isEmpty());
+
+  QFile::rename(file + QStringLiteral(".gone"), file);
+  Window().MRUOpen(file);
+  EXPECT_EQ(Window().OpenFileName(), file);
 }
 
 TEST_F(TfMDocumentTest, DroppedFilesOpenOnlyTheFirstNotesFile) {
