@@ -247,12 +247,7 @@ void TfM::SetupTray() {
     if (isMinimized() || !isVisible()) ActivateMainWindow();
     else showMinimized();
   });
-  menu->addAction(tr("&Exit"), this, [this] {
-    const bool closeToMin = FSetting.CloseToMin;
-    FSetting.CloseToMin = false;
-    close();
-    FSetting.CloseToMin = closeToMin;
-  });
+  menu->addAction(tr("&Exit"), FActions->Action(u"ActionFileExit"), &QAction::trigger);
   FTray->setContextMenu(menu);
   connect(FTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
     if (reason != QSystemTrayIcon::Trigger) return;

@@ -95,7 +95,6 @@ void TfM::UpdateCaption() {
                                                             qlx::LangText(u"strReadOnly", QStringLiteral("Read Only")))
                                        : qlx::kProgramName;
   setWindowTitle(caption);
-  QApplication::setApplicationDisplayName(QString());
   if (FTray) FTray->setToolTip(caption);
 }
 
