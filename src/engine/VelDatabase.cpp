@@ -177,6 +177,26 @@ void TVelDatabase::Rollback() { Connection().ExecNative(QStringLiteral("ROLLBACK
 
 bool TVelDatabase::InTransaction() const { return FConnection && !sqlite3_get_autocommit(FConnection->Handle()); }
 
+namespace {
+
+// The header's reserved bytes belong to the program (it keeps the password
+// hint there, readable without the password). A rebuilt file takes them over
+// before it replaces the old one, so no moment exists at which the file
+// carries its name without them.
+void CarryReservedBytes(const Container::Prefix& AFrom, const QString& ATo) {
+  QFile file(ATo);
+  if (!file.open(QIODevice::ReadWrite) || !file.seek(Container::kReservedOffset) ||
+      file.write(reinterpret_cast<const char*>(AFrom.header.reserved.data()), Container::kReservedSize) !=
+          Container::kReservedSize ||
+      !file.flush()) {
+    file.close();
+    QFile::remove(ATo);
+    throw VelErrors::CannotOpenFile(ATo, int(file.error()), file.errorString());
+  }
+}
+
+}  // namespace
+
 bool TVelDatabase::Rebuild(const QString& operation, const QByteArray& newPassword, bool tolerateErrors,
                            const TNotifyEvent& before, const TProgressEvent& progress, const TNotifyEvent& after,
                            QString& log) {
@@ -220,6 +240,7 @@ bool TVelDatabase::Rebuild(const QString& operation, const QByteArray& newPasswo
         if (!retry) throw;
       }
     }
+    if (done) CarryReservedBytes(prefix, tmp);
     // rename() replaces the old file in one step: at every moment either the
     // old or the new file carries the name.
     if (done && std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {

@@ -97,6 +97,18 @@ class Tdm {
   // structure, writing the version after each step; needs write access.
   bool UpgradeTable(int AVer);
 
+  // --- Rebuilding a closed file -------------------------------------------
+  // Compaction (free space dropped) and repair (rows that cannot be read are
+  // left out and listed in ALog) of AFileName while no connection is open.
+  // The rebuild replaces the file only when it finished: a stopped one
+  // (OnMaintenanceProgress returned false) or a failed one leaves it as it
+  // was. Compaction raises its failures; repair reports them in ALog and
+  // gives Stopped. Neither starts when the volume has less free space than
+  // the file takes.
+  enum class TRebuildResult { Done, Stopped, NoDiskSpace };
+  TRebuildResult CompactFile(const QString& AFileName, const QString& APassword);
+  TRebuildResult RepairFile(const QString& AFileName, const QString& APassword, QString& ALog);
+
   // --- Notes --------------------------------------------------------------
   int GenerateNoteID();
   void AddNoteRecord(const TNoteRecord& ARecord);

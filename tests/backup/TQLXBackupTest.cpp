@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
+
+#include "support/FileSizeLimit.h"
 
 namespace qlx {
 namespace {
@@ -178,28 +178,6 @@ TEST_F(BackupTest, ZeroCopiesStillKeepsTheBackupJustMade) {
   EXPECT_EQ(BackupFolderEntries(), Names(backup));
 }
 
-// Lowers the largest file this process may write, as a full disk would stop
-// the copy part-way; writes beyond the limit fail with "File too large".
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &FOld);
-    rlimit lowered = FOld;
-    lowered.rlim_cur = bytes;
-    FApplied = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &FOld);
-    std::signal(SIGXFSZ, FOldHandler);
-  }
-  bool Applied() const { return FApplied; }
-
- private:
-  rlimit FOld{};
-  void (*FOldHandler)(int) = nullptr;
-  bool FApplied = false;
-};
 
 TEST_F(BackupTest, ACopyThatRunsOutOfSpaceLeavesNoFileAndKeepsTheOriginal) {
   WriteFile(BackupDir() + "Work_Backup_2024-04-01_08-00-00.qlx", "older");

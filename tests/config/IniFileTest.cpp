@@ -3,9 +3,9 @@
 #include "ConfigTestFiles.h"
 
 #include <QRandomGenerator>
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
+
+#include "support/FileSizeLimit.h"
 
 namespace qlx {
 namespace {
@@ -335,27 +335,6 @@ TEST_F(IniFileTest, AnUnreadableFileIsNeverReplaced) {
   EXPECT_FALSE(ini->UpdateFile());
   EXPECT_TRUE(QFileInfo(Path("test.ini")).isDir());
 }
-
-// Lets a test run with a limit on the size of files this process writes, the
-// way a full disk stops a save half-way.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &FOld);
-    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = FOld;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &FOld);
-    std::signal(SIGXFSZ, FOldHandler);
-  }
-
- private:
-  rlimit FOld{};
-  void (*FOldHandler)(int) = nullptr;
-};
 
 TEST_F(IniFileTest, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
   const QByteArray original = "[S]\r\nName=old\r\n";

@@ -347,8 +347,9 @@ void QlxTool::Passwd(const QStringList& a) {
   db.SetPassword(current);
   QString log;
   if (!db.ChangePassword(fresh, log)) Fail(Failure, QStringLiteral("the password could not be changed: %1").arg(log));
-  // The rebuilt header starts without a hint; an empty hint stays cleared.
-  if (!fresh.isEmpty() && qlx::WritePasswordHint(file, hint) < 0)
+  // The rebuilt file keeps the old hint; a new password gets the given one
+  // and removing the password removes the hint with it.
+  if (qlx::WritePasswordHint(file, fresh.isEmpty() ? QString() : hint) < 0)
     Fail(Failure, QStringLiteral("the password hint could not be written"));
   FOut << (fresh.isEmpty() ? "password removed\n" : "password set\n");
 }
@@ -356,14 +357,12 @@ void QlxTool::Passwd(const QStringList& a) {
 void QlxTool::Compact(const QStringList& a) {
   const QString file = a[0];
   const QString password = CheckNotesFile(file);
-  const QString hint = qlx::ReadPasswordHint(file);
   const qint64 before = QFileInfo(file).size();
   TVelDatabase db;
   db.SetDatabaseFileName(file);
   db.SetPassword(password);
   db.OnCompactProgress = TerminalProgress(QStringLiteral("compacting"));
   if (!db.CompactDatabase()) Fail(Failure, QStringLiteral("compaction was stopped; %1 is unchanged").arg(file));
-  if (!hint.isEmpty()) qlx::WritePasswordHint(file, hint);  // a rebuild starts with an empty header
   FOut << "compacted " << file << ": " << before << " -> " << QFileInfo(file).size() << " bytes\n";
 }
 
@@ -373,14 +372,12 @@ void QlxTool::Repair(const QStringList& a) {
   // The password is checked against the header alone: a damaged file may
   // not open any further.
   sqlite3_close_v2(DatabaseFiles::Open(QFileInfo(file).absoluteFilePath(), password.toUtf8(), false));
-  const QString hint = qlx::ReadPasswordHint(file);
   TVelDatabase db;
   db.SetDatabaseFileName(file);
   db.SetPassword(password);
   db.OnRepairProgress = TerminalProgress(QStringLiteral("repairing"));
   QString log;
   if (!db.RepairDatabase(log)) Fail(Failure, QStringLiteral("repair failed: %1").arg(log.section(u'\n', 0, 0)));
-  if (!hint.isEmpty()) qlx::WritePasswordHint(file, hint);
   FOut << "repaired " << file << "\n";
   if (!log.isEmpty()) FOut << log;
 }
