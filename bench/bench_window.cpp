@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   const int noteID = file.notes.first();
   const double switching = bench::Fastest([] {}, [&] {
     for (int i = 0; i < kSwitches; ++i) {
-      window.GoToItem(noteID, i % 2 ? file.secondItem : file.firstItem);
+      window.JumpToItem(noteID, i % 2 ? file.secondItem : file.firstItem);
       QApplication::processEvents();
     }
   });

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "common/IconNumbers.h"
+#include "tree/TIconList.h"
 
 namespace qlx {
 
@@ -606,7 +607,8 @@ constexpr std::array<TItemPicture, kMainBuiltInIcons> kItemPictures{
 int ItemIconCount() { return kMainBuiltInIcons; }
 
 QIcon ItemIcon(int number) {
-  if (number < 0 || number >= kMainBuiltInIcons) return {};
+  if (number >= kMainBuiltInIcons) return TIconList::Program().Icon(number);
+  if (number < 0) return {};
   // Made once: an icon keeps the pictures it has drawn.
   static const std::array<QIcon, kMainBuiltInIcons> icons = [] {
     std::array<QIcon, kMainBuiltInIcons> made;

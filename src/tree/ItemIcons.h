@@ -75,7 +75,8 @@ void Glyph(QPainter& painter, const QString& text, const QRectF& box, const QCol
 // closed and open (items with children), 16 a notebook (tabs), 19 the
 // templates, 20 the recycle bin, and pictures to mark items with.
 int ItemIconCount();
-// The icon of a built-in icon number; a null icon outside 0 .. ItemIconCount() - 1.
+// The icon of an icon number: a built-in icon, or from ItemIconCount() on a
+// custom icon of the open file (TIconList); a null icon outside the list.
 QIcon ItemIcon(int number);
 // Draws built-in icon `number` on the 16 x 16 grid; nothing for other numbers.
 void PaintItemPicture(QPainter& painter, int number);

@@ -402,6 +402,14 @@ void TItemTreeModel::RenumberRows(TNode* parent, int from) {
   for (size_t row = size_t(from); row < parent->Children.size(); ++row) parent->Children[row]->Row = int(row);
 }
 
+QModelIndexList TItemTreeModel::Descendants(const QModelIndex& top) const {
+  const TNode* start = top.isValid() ? NodeOf(top) : FRoot;
+  QModelIndexList nodes;
+  for (const TNode* n = NextInTreeOrder(start, start); n; n = NextInTreeOrder(n, start))
+    nodes << IndexOf(const_cast<TNode*>(n));
+  return nodes;
+}
+
 // The node after `node` in pre-order, staying inside the subtree of `stop`
 // (nullptr: the whole tree).
 TItemTreeModel::TNode* TItemTreeModel::NextInTreeOrder(const TNode* node, const TNode* stop) {

@@ -93,6 +93,9 @@ class TItemTreeModel : public QAbstractItemModel {
   // 1-based position in tree (pre-)order; walks the tree up to the node.
   int TreeOrderPosition(const QModelIndex& node) const;
   int DescendantCount(const QModelIndex& node) const;
+  // The nodes below `top` (invalid: the whole tree) in tree order, parents
+  // before children, collapsed branches included; `top` itself not listed.
+  QModelIndexList Descendants(const QModelIndex& top = QModelIndex()) const;
   // The node's siblings from the node (or the one after it) to the last.
   QModelIndexList SiblingsFrom(const QModelIndex& node, bool includeStart) const;
   // Whether `node` is `ancestor` or lies anywhere below it.

@@ -2,13 +2,12 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QFileInfo>
 #include <QFontDatabase>
-#include <QInputDialog>
 #include <QLocale>
 #include <QMessageBox>
 
 #include "app/WindowTexts.h"
+#include "app/window/PasswordDialogs.h"
 #include "app/window/StatusImages.h"
 #include "app/window/TfM.h"
 #include "config/AppFolders.h"
@@ -47,18 +46,6 @@ TStartAction DecideStart(bool AFirstInstance, bool AMultipleApp, const qlx::TQLX
 }
 
 namespace {
-
-// The file password, asked for with a masked box; false on Cancel.
-bool AskFilePassword(const QString& AFileName, QString& APassword) {
-  bool ok = false;
-  const QString password =
-      QInputDialog::getText(QApplication::activeWindow(), qlx::LangText(u"strPassword", QStringLiteral("Password")),
-                            qlx::LangText(u"strEnterFilePassword", QStringLiteral("Enter the password of \"%1\":"))
-                                .arg(QFileInfo(AFileName).fileName()),
-                            QLineEdit::Password, QString(), &ok);
-  if (ok) APassword = password;
-  return ok;
-}
 
 void OpenLanguageFile(const qlx::TGlobalCfg& ACfg, const qlx::AppFolders& AFolders) {
   const QString name = ACfg.Read(keys::ui::LangFile);
@@ -102,6 +89,7 @@ int RunProgram(int argc, char** argv) {
   LoadSettings(setting);
   Tdm dm;
   dm.OnAskFilePassword = AskFilePassword;
+  dm.OnAskItemPassword = AskItemPassword;
 
   TfM window(dm, cfg, setting, folders);
   window.SetCommandLine(std::move(cmdLine));

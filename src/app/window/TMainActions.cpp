@@ -1,16 +1,19 @@
 #include "app/window/TMainActions.h"
 
+#include "app/WindowTexts.h"
 #include "app/window/CommandImages.h"
 #include "config/LanguageFile.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QIntValidator>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -729,9 +732,18 @@ QList<QAction*> TMainActions::All() const {
   return actions;
 }
 
+// A command that fails shows why in a message box and leaves the program
+// running: an error of the store (a full disk, a damaged file) must not end
+// the session and lose what the other notes hold.
 void TMainActions::Connect(TCommand& command, std::function<void(bool)> handler) {
   QObject::disconnect(command.Handler);
-  command.Handler = connect(command.Action, &QAction::triggered, this, std::move(handler));
+  command.Handler = connect(command.Action, &QAction::triggered, this, [handler = std::move(handler)](bool checked) {
+    try {
+      handler(checked);
+    } catch (const std::exception& e) {
+      QMessageBox::critical(QApplication::activeWindow(), qlx::kProgramName, QString::fromUtf8(e.what()));
+    }
+  });
   command.Bound = true;
   Apply(command);
 }

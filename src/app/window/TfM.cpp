@@ -23,6 +23,7 @@
 
 #include "app/WindowTexts.h"
 #include "app/window/StatusImages.h"
+#include "app/window/TLockPanel.h"
 #include "app/window/TMainActions.h"
 #include "app/window/TMainStatusBar.h"
 #include "config/LanguageFile.h"
@@ -118,9 +119,7 @@ void TfM::BuildLayout() {
   FTreeStack = new QStackedWidget(FSplitter);
   FEditorStack = new QStackedWidget(FSplitter);
   FEditor = new TPageEditor(FEditorStack);
-  FLockPanel = new QLabel(FEditorStack);
-  FLockPanel->setAlignment(Qt::AlignCenter);
-  FLockPanel->setText(tr("This item is encrypted.\nEnter the item password to show it."));
+  FLockPanel = new TLockPanel(FEditorStack);
   FEditorStack->addWidget(FEditor);
   FEditorStack->addWidget(FLockPanel);
   FSplitter->addWidget(FTreeStack);
@@ -318,6 +317,8 @@ void TfM::AppStart() {
   if (!cmdLine || cmdLine->FileName.isEmpty()) {
     if (FSetting.Openlastfile == 1 && !lastFile.isEmpty() && QFileInfo::exists(lastFile))
       NoteFileOpen(lastFile, QString(), -1, -1);
+    else if (FSetting.Openlastfile == 2)
+      ShowFavorites();
   } else if (cmdLine->IsNew) {
     NoteFileNew(cmdLine->FileName);
   } else if (QFileInfo::exists(cmdLine->FileName)) {
@@ -325,7 +326,7 @@ void TfM::AppStart() {
     if (!cmdLine->Guid.isNull()) {
       int noteID = 0;
       int itemID = 0;
-      if (FileIsOpen() && FDm.GetIDByGuid(cmdLine->Guid, noteID, itemID)) GoToItem(noteID, itemID);
+      if (FileIsOpen() && FDm.GetIDByGuid(cmdLine->Guid, noteID, itemID)) JumpToItem(noteID, itemID);
     }
   } else {
     QMessageBox::information(this, qlx::kProgramName,
@@ -349,7 +350,7 @@ void TfM::HandleInstanceMessage(const qlx::TInstanceMessage& AMessage) {
       const QUuid guid(AMessage.GuidText);
       int noteID = 0;
       int itemID = 0;
-      if (!guid.isNull() && FDm.GetIDByGuid(guid, noteID, itemID)) GoToItem(noteID, itemID);
+      if (!guid.isNull() && FDm.GetIDByGuid(guid, noteID, itemID)) JumpToItem(noteID, itemID);
       break;
     }
     default:

@@ -3,10 +3,13 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 
+#include "app/TQLXHistory.h"
 #include "config/AppFolders.h"
+#include "config/TTreeStyle.h"
 #include "platform/TInstanceLock.h"
 #include "platform/TInstanceMessage.h"
 #include "store/StoreRecords.h"
@@ -16,15 +19,19 @@
 #include "app/window/TNoteTabBar.h"
 
 class QLabel;
+class QListWidgetItem;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
 class QSystemTrayIcon;
 class TItemTreeModel;
+class TBookmarksPage;
 class TItemTreeView;
+class TLockPanel;
 class TMainActions;
 class TMainStatusBar;
 class TPageEditor;
+class TTaskPane;
 class Tdm;
 
 namespace qlx {
@@ -68,6 +75,10 @@ class TfM : public QMainWindow {
   void NoteFileSave();
   void SaveCopyTo(const QString& APath);
   void SetReadOnlyCheck(bool AChecked);
+  // Closes the open file (false when the user keeps it open), runs AWork on
+  // the closed file with the password it was open with, and opens it again
+  // with that password (AWork may change it), also when AWork raises.
+  bool WithFileClosed(const std::function<void(const QString& AFileName, QString& APassword)>& AWork);
   bool SwitchNodeConfirm(TNoteView* ANote);
   void SetModified(bool AValue);
   bool IsModified() const { return FModified; }
@@ -99,7 +110,6 @@ class TfM : public QMainWindow {
   void ApplyWrapMode(qlx::TQLXWordWrap AMode, bool ARelayout, bool AStore);
   void AddItemCommand(TAddItemType AType);
   void DeleteItems(bool APrompt, bool DelToBin);
-  bool GoToItem(int ANoteID, int AItemID);
 
   // --- Window state -------------------------------------------------------------
   void EnableActions(bool AFileIsOpened, bool AFileIsReadOnly, bool AEditorIsReadOnly);
@@ -115,6 +125,71 @@ class TfM : public QMainWindow {
   void OpenDroppedFiles(const QStringList& APaths);
   void AppStart();
   void MRUOpen(const QString& APath);
+
+  // --- Navigation: history, jumps, bookmarks (TfMNavigation.cpp) ----------------
+  // Records a shown item in the history, unless a history jump is running.
+  void AddToHistory(int ANoteID, int AItemID, int AImgIdx, const QString& ACaption);
+  // Brings an item on screen, switching tabs when needed (item -1: the tab
+  // only). True when it is shown or nothing had to be done; false when the
+  // user kept the current page, or (GUID) the item is in no tab's tree.
+  bool JumpToItem(int ANoteID, int AItemID);
+  bool JumpToItem(const QUuid& AGuid);
+  // Steps back (or ahead) ASteps places in the history and jumps there.
+  void HistoryJump(bool AForward, int ASteps);
+  const TQLXHistory& History() const { return FHistory; }
+  // Gives ANode of the active note a GUID when it has none; returns it.
+  QUuid CheckGuid(const QModelIndex& ANode);
+  void IniBookmarkList();
+  void IniDocBookmarkList();
+  // Insert -> Bookmark...: names the caret's paragraph, pinned on request.
+  void InsertBookmark();
+  // Insert -> Table of Contents -> Document bookmarks.
+  void InsertTocBookmarks();
+  // File -> Favorites...: the recents dialog; its choice is opened.
+  void ShowFavorites();
+  TTaskPane* TaskPane() const { return FTaskPane; }
+  TBookmarksPage* BookmarksPage() const { return FBookmarksPage; }
+
+  // --- Item looks and properties (TfMLooks.cpp) -----------------------------------
+  // The Rename submenu: AMenuItem is TreePasteClip, TreePasteDateTime or TreePasteSelect.
+  void PasteNodeName(const QString& AMenuItem);
+  // Read-Only: the selected items take the opposite of the first one's lock.
+  void LockItems();
+  // Bold (ItemStyle::kBold) and Strikethrough (kStrikeOut) by the first selected item.
+  void ToggleTitleStyleBit(qint32 ABit);
+  void ClearTitleStyle();
+  // Colours, bold and strike-through of the style for the nodes, in one script.
+  void ApplyTreeStyle(const qlx::TTreeStyle& AStyle, const QModelIndexList& ANodes);
+  void TreeStyleCommand();
+  // The named styles of the settings before the fixed entries of the style menu.
+  void RebuildStyleMenu();
+  void SetTreeNodeCustomImage();
+  // AIcon -1: the default pair. With ASubtree the descendants get the same pair.
+  void SetItemIcons(const QModelIndexList& ANodes, int AIcon, bool ASubtree);
+  void ItemPropertiesCommand();
+  void AddItemBatchCommand();
+  void AddItemBatch(const QString& AText);
+  void LoadCustomIcons();
+  void ForgetCustomIcons();
+
+  // --- Passwords (TfMPasswords.cpp) -----------------------------------------------
+  // File Password: sets, changes or removes the file password, which closes
+  // the file, rebuilds it under the new password and opens it again.
+  void FilePasswordCommand();
+  // Item Password: sets, changes or clears the item password; enciphered
+  // items follow a change, and all become plain when it is cleared.
+  void ItemPasswordCommand();
+  // Tree -> Encrypt: enciphers or deciphers the selected items, as the first
+  // of them decides.
+  void EncryptCommand();
+  TLockPanel* LockPanel() const { return FLockPanel; }
+
+  // --- File maintenance (TfMMaintain.cpp) -----------------------------------------
+  // Compact and Repair ask first, then rebuild the file closed and open it
+  // again; false when the user said no or kept the file open.
+  bool CompactCommand();
+  bool RepairCommand();
+  void MaintainCommand();
 
   // Parts for tests and the benchmark.
   Tdm& Store() const { return FDm; }
@@ -140,6 +215,10 @@ class TfM : public QMainWindow {
   void BindTreeCommands();
   void BindEditorCommands();
   void BindViewCommands();
+  void BindNavigationCommands();
+  void BindLookCommands();
+  void BindPasswordCommands();
+  void BindMaintenanceCommands();
   void ApplyUiSettings();
   void ApplyTabBarSettings();
   void WriteUiSettings();
@@ -216,7 +295,7 @@ class TfM : public QMainWindow {
   QStackedWidget* FTreeStack = nullptr;
   QStackedWidget* FEditorStack = nullptr;
   TPageEditor* FEditor = nullptr;
-  QLabel* FLockPanel = nullptr;
+  TLockPanel* FLockPanel = nullptr;
   QSystemTrayIcon* FTray = nullptr;
   qlx::TGlobalHotKey* FHotKey = nullptr;
 
@@ -232,7 +311,46 @@ class TfM : public QMainWindow {
   bool FLoadingPage = false;
   bool FSuppressLoading = false;
   bool FUpdatingFormat = false;
-  QString FOpenPassword;
+  QString FOpenPassword;  // the password the open file was opened with
   quint32 FHeadBits = 0;
   QPointer<QWidget> FLastViewer;
+
+  // Navigation state (TfMNavigation.cpp)
+  void BuildTaskPane();
+  void PageShown(TNoteView* ANote, const QModelIndex& ANode);
+  void ClearNavigation();
+  void FillHistoryMenu(QMenu& AMenu, bool AForward);
+  void ShowNoteTab(TNoteView* ANote, bool ALoadContent);
+  void ShowJumpTarget(TNoteView* ANote, const QModelIndex& ANode);
+  bool GoToCheckpoint(const QString& AName);
+  void ChoosePinnedBookmark(QListWidgetItem* AItem);
+  void PinDocBookmark();
+  void DeleteDocBookmarks();
+  void RenameDocBookmark();
+  void UnpinBookmarks();
+  TQLXHistory FHistory;
+  bool NotAddToHistory = false;
+  TTaskPane* FTaskPane = nullptr;
+  TBookmarksPage* FBookmarksPage = nullptr;
+
+  // Item looks state (TfMLooks.cpp)
+  bool AskDateTimeTitle(const QString& ATitle, QString& AResult);
+  void UpdateLockCheck(const TItemInfo* AInfo);
+  QModelIndexList StyleTargets() const;  // the selection, else the focused node
+  void WriteTitleLooks(const QModelIndexList& ANodes, const std::function<void(TItemInfo&)>& AChange);
+  void RefreshIcons();
+  void RenumberIconUse(int ADeleted);
+  QList<QAction*> FStyleActions;
+
+  // Password state (TfMPasswords.cpp)
+  void UnlockItem();
+  QByteArray EncryptionPassword(bool AEncipher, QString& ANewHint, bool& AStoresNewPassword);
+  void RecodeItemContents(int ANoteID, int AItemID, const QByteArray& APassword, bool AEncipher);
+  void MarkAllItemsPlain();
+
+  // Maintenance state (TfMMaintain.cpp)
+  bool RebuildCommand(bool ARepair);
+  void WriteBackup(const QString& AFileName);
+  void CloseWaitDialog();
+  class TWaitDialog* FWaitDialog = nullptr;  // between the start and the end of a rebuild
 };

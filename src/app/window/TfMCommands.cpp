@@ -54,6 +54,10 @@ void TfM::BindCommands() {
   BindTreeCommands();
   BindEditorCommands();
   BindViewCommands();
+  BindNavigationCommands();
+  BindLookCommands();
+  BindPasswordCommands();
+  BindMaintenanceCommands();
   FActions->AttachTreeShortcuts(FTreeStack);
 }
 
@@ -312,7 +316,7 @@ void TfM::OpenViewer() {
                                    FEditor->palette().color(QPalette::Base));
   connect(viewer, &TViewerWindow::GoToRequested, this, [this](int noteID, int itemID) {
     ActivateMainWindow();
-    GoToItem(noteID, itemID);
+    JumpToItem(noteID, itemID);
   });
   connect(viewer, &TViewerWindow::RefreshRequested, this, [this, viewer](int noteID, int itemID) {
     if (!FileIsOpen()) return;

@@ -12,6 +12,7 @@
 #include <QTabBar>
 
 #include "app/WindowTexts.h"
+#include "app/window/TBusyCursor.h"
 #include "app/window/TMainActions.h"
 #include "app/window/TMainStatusBar.h"
 #include "app/window/TfM.h"
@@ -39,15 +40,6 @@ namespace {
 constexpr quint32 kBitAlwaysSaveView = 0x08000000;
 constexpr quint32 kBitEbook = 0x40000000;
 constexpr quint32 kBitEditorFocus = 0x80000000;
-
-// Keeps the wait cursor up while a block runs.
-class TBusyCursor {
- public:
-  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 // The file cannot be written by anybody (no write permission bits), or not by
 // this user. The bits decide even for the superuser, who may write anyway.
@@ -96,13 +88,14 @@ int TfM::NoteFileOpen(const QString& FN, const QString& APassword, int ALastNote
   }
   if (!CheckTableVersion()) return 0;
   FHeadBits = head.Bits;
-  FOpenPassword = APassword;
+  FOpenPassword = FDm.VelDatabase.Password();  // also when it was asked for
 
   EnableControls(true);
   {
     TBusyCursor busy;
     LoadNotes(ALastNoteID, ALastItemID);
   }
+  IniBookmarkList();
   SetModified(false);
   UpdateCaption();
   FStatusBar->SetPanelText(0, QString());
@@ -187,6 +180,7 @@ bool TfM::CheckTableVersion() {
 // shows the note and item the file (or the caller) names.
 void TfM::LoadNotes(int ALastNoteID, int ALastItemID) {
   FTabBar->setVisible(true);
+  LoadCustomIcons();
   FSwitchingTabs = true;
   for (const TNoteRecord& record : FDm.GetNoteRecords(false, false, false)) {
     if (!FDm.TableExists(Schema::ItemTableName(record.ID))) continue;
@@ -257,6 +251,11 @@ void TfM::NoteFileSave() {
   TBusyCursor busy;
   TItemInfo& info = note->Model->Info(node);
   QByteArray page = FEditor->SavePage();
+  if (info.Encrypt) {  // stored enciphered under the session item password
+    QByteArray password = FDm.SessionItemPassword();
+    page = qlx::EncryptBytes(page, password);
+    password.fill(0);
+  }
   QBuffer stream(&page);
   stream.open(QIODevice::ReadOnly);
   if (info.Encrypt) FDm.EditRVFDataWithEncrypt(note->Note.ID, info.ID, stream, true);
@@ -266,6 +265,7 @@ void TfM::NoteFileSave() {
                                {note->Note.ID, StoreSql::Esc(qlx::DateTimeToSqlText(info.Modified)), info.ID}));
   UpdateModifiedTimePanel(info.Modified);
   SetModified(false);
+  IniDocBookmarkList();
 }
 
 void TfM::SetModified(bool AValue) {
@@ -331,29 +331,41 @@ void TfM::AutoSaveTick() {
 void TfM::SaveCopyTo(const QString& APath) {
   const QString current = OpenFileName();
   if (current.isEmpty() || APath == current) return;
-  const QString password = FOpenPassword;
-  if (!NoteFileClose(true)) return;
-  const QFileInfo info(APath);
-  const QString target = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".qlx");
-  const QString temporary = target + QStringLiteral(".part");
-  QFile::remove(temporary);
-  // Copy beside the target first, then rename over it: an interrupted copy
-  // never destroys a file that was there.
-  if (!QFile::copy(current, temporary) || !QFile::setPermissions(temporary, QFile::permissions(current) |
-                                                                                QFileDevice::WriteOwner) ||
-      std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+  WithFileClosed([this, &APath](const QString& AFileName, QString&) {
+    const QFileInfo info(APath);
+    const QString target = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".qlx");
+    const QString temporary = target + QStringLiteral(".part");
     QFile::remove(temporary);
-    QMessageBox::critical(this, qlx::kProgramName, tr("Could not write the copy \"%1\".").arg(target));
-  }
-  NoteFileOpen(current, password, -1, -1);
+    // Copy beside the target first, then rename over it: an interrupted copy
+    // never destroys a file that was there.
+    if (!QFile::copy(AFileName, temporary) || !QFile::setPermissions(temporary, QFile::permissions(AFileName) |
+                                                                                    QFileDevice::WriteOwner) ||
+        std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+      QFile::remove(temporary);
+      QMessageBox::critical(this, qlx::kProgramName, tr("Could not write the copy \"%1\".").arg(target));
+    }
+  });
 }
 
 void TfM::SetReadOnlyCheck(bool AChecked) {
   FReadOnlyChecked = AChecked;
-  if (!FileIsOpen()) return;
+  if (FileIsOpen()) WithFileClosed([](const QString&, QString&) {});
+}
+
+bool TfM::WithFileClosed(const std::function<void(const QString& AFileName, QString& APassword)>& AWork) {
   const QString file = OpenFileName();
-  const QString password = FOpenPassword;
-  if (NoteFileClose(true)) NoteFileOpen(file, password, -1, -1);
+  QString password = FOpenPassword;
+  if (file.isEmpty() || !NoteFileClose(true)) return false;
+  try {
+    AWork(file, password);
+  } catch (...) {
+    NoteFileOpen(file, password, -1, -1);
+    password.fill(QChar(0));
+    throw;
+  }
+  NoteFileOpen(file, password, -1, -1);
+  password.fill(QChar(0));
+  return true;
 }
 
 // --- Closing -------------------------------------------------------------------------
@@ -400,6 +412,7 @@ bool TfM::NoteFileClose(bool ACloseMutex) {
     if (FSetting.AutoBackup && written) BackUp(closedFile);
   }
   ClearWindowForNoFile();
+  ClearNavigation();
   return true;
 }
 
@@ -411,13 +424,12 @@ void TfM::BackUp(const QString& AFileName) {
       QMessageBox::question(this, qlx::TQLXBackup::kConfirmTitle.toString(), backup.ConfirmQuestion(),
                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
-  QString error = backup.Backup();
-  if (error.isEmpty()) error = backup.DeleteOldBackups(FSetting.BackupCopies);
-  if (!error.isEmpty()) QMessageBox::critical(this, qlx::TQLXBackup::kErrorTitle.toString(), error);
+  WriteBackup(AFileName);
 }
 
 void TfM::ClearWindowForNoFile() {
   UpdateCaption();
+  ForgetCustomIcons();
   FModified = false;
   for (int panel : {2, 3, 4}) FStatusBar->SetPanelText(panel, QString());
   FStatusBar->SetPanelImage(5, 10);

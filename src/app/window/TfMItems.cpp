@@ -13,7 +13,9 @@
 #include <QSystemTrayIcon>
 
 #include "app/WindowTexts.h"
+#include "app/window/TBusyCursor.h"
 #include "app/window/TMainActions.h"
+#include "app/window/TLockPanel.h"
 #include "app/window/TMainStatusBar.h"
 #include "app/window/TfM.h"
 #include "config/LanguageFile.h"
@@ -87,6 +89,8 @@ void TfM::UpdateEditorActions() {
   auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
   state.TitleEditing = box && ActiveTree() && ActiveTree()->isAncestorOf(box);
   state.ClipboardHasText = !QApplication::clipboard()->text().isEmpty();
+  state.CanGoBack = FHistory.CanGoBack();
+  state.CanGoForward = FHistory.CanGoForward();
   FActions->UpdateEditCommands(state);
 }
 
@@ -142,19 +146,28 @@ void TfM::OnFocusChanged(TNoteView* ANote, const QModelIndex& ANode) {
 void TfM::ShowItem(TNoteView* ANote, const QModelIndex& ANode) {
   const TItemInfo* info = ANote && ANode.isValid() ? &ANote->Model->Info(ANode) : nullptr;
   const bool readOnly = FFileIsReadonly || !info || info->ReadOnly;
-  const bool hasPassword = !FDm.SessionItemPassword().isEmpty();
+  QByteArray password = FDm.SessionItemPassword();  // a copy, wiped below
+  const bool hasPassword = !password.isEmpty();
   FEditor->setReadOnly(readOnly);
   FEditor->setEnabled(info && (!info->Encrypt || hasPassword));
+  UpdateLockCheck(info);
   UpdateReadOnlyPanel();
   UpdateEditorActions();
   if (info && info->Encrypt && !hasPassword) {
+    FEditor->ClearPage();
+    FLockPanel->ShowHint(Tdm::GetItemPassHint());
     FEditorStack->setCurrentWidget(FLockPanel);
     FStatusBar->SetPanelImage(5, kImageLocked);
+    FStatusBar->SetPanelImage(7, kImageNoAttachments);
+    FStatusBar->SetPanelText(7, qlx::LangText(u"strNone", QStringLiteral("(None)")));
     UpdatePositionPanel();
+    IniDocBookmarkList();
     return;
   }
   FEditorStack->setCurrentWidget(FEditor);
-  LoadPage(ANote, ANode, info && info->Encrypt ? FDm.SessionItemPassword() : QByteArray());
+  LoadPage(ANote, ANode, info && info->Encrypt ? password : QByteArray());
+  PageShown(ANote, ANode);
+  password.fill(0);
   FStatusBar->SetPanelImage(5, info && info->Encrypt ? kImageUnlocked : kImagePlain);
 }
 
@@ -186,7 +199,7 @@ void TfM::LoadPage(TNoteView* ANote, const QModelIndex& ANode, const QByteArray&
     ClearEditorNoItem();
     return;
   }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const TBusyCursor busy;
   TItemInfo& info = ANote->Model->Info(ANode);
   QByteArray page;
   if (auto blob = FDm.GetRVFData(ANote->Note.ID, info.ID)) {
@@ -222,7 +235,6 @@ void TfM::LoadPage(TNoteView* ANote, const QModelIndex& ANode, const QByteArray&
     FStatusBar->SetPanelImage(7, kImageNoAttachments);
     FStatusBar->SetPanelText(7, qlx::LangText(u"strNone", QStringLiteral("(None)")));
   }
-  QApplication::restoreOverrideCursor();
 }
 
 void TfM::UpdatePositionPanel() {
@@ -285,28 +297,16 @@ void TfM::ToggleItemLiveSpelling() {
                                {note->Note.ID, info.TextFontStyle, info.ID}));
 }
 
-// Forgets the item password and shows the enciphered item locked again. A
-// changed page is saved (or dropped) first: it could not be saved later.
+// Forgets the item password; a focused enciphered item goes behind the lock
+// panel. Its changed page is saved (or dropped) first: it could not be saved
+// later.
 void TfM::LockItemAgain() {
   TNoteView* note = ActiveNote();
   const QModelIndex node = FocusedNode();
-  if (!note || !node.isValid() || !note->Model->Info(node).Encrypt) return;
-  if (!SwitchNodeConfirm(note)) return;
+  const bool showsEnciphered = note && node.isValid() && note->Model->Info(node).Encrypt;
+  if (showsEnciphered && !SwitchNodeConfirm(note)) return;
   FDm.ForgetItemPassword();
-  ShowItem(note, node);
-}
-
-bool TfM::GoToItem(int ANoteID, int AItemID) {
-  const int index = TabIndexOfID(ANoteID);
-  if (index < 0 || !SetActiveTab(index)) return false;
-  TNoteView* note = ActiveNote();
-  const QModelIndex node = note->Model->IndexOfID(AItemID);
-  if (!node.isValid()) return false;
-  if (node == note->View->currentIndex()) return true;
-  if (!SwitchNodeConfirm(note)) return false;
-  note->View->SetFocusedNode(node);
-  note->View->scrollTo(node);
-  return true;
+  if (showsEnciphered) ShowItem(note, node);
 }
 
 // --- Item commands ---------------------------------------------------------------------

@@ -187,6 +187,8 @@ void TfM::ApplyNoteLook(TNoteView& ANote) {
   const quint32 treeColor = qlx::IsNoColor(ANote.Note.TreeBGColor) ? FSetting.DefaultTreeColor : ANote.Note.TreeBGColor;
   QPalette palette = ANote.View->palette();
   palette.setColor(QPalette::Base, ColorFromValue(treeColor, ANote.View->style()->standardPalette().color(QPalette::Base)));
+  palette.setColor(QPalette::Text,
+                   ColorFromValue(FSetting.TreeFontColor, ANote.View->style()->standardPalette().color(QPalette::Text)));
   ANote.View->setPalette(palette);
 }
 
@@ -263,7 +265,12 @@ void TfM::ShowActiveNote(bool ALoad) {
     return;
   }
   SetTreePanelWidth(*note);
+  // A tree without a focused node picks one when showing it gives it the
+  // keyboard focus; that page is loaded (and recorded) once, below.
+  const bool wasSwitching = FSwitchingTabs;
+  FSwitchingTabs = true;
   FTreeStack->setCurrentWidget(note->View);
+  FSwitchingTabs = wasSwitching;
   ShowActiveNoteColors(*note);
   if (ALoad && !FSuppressLoading) ShowItem(note, note->View->currentIndex());
 }

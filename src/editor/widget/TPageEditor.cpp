@@ -1,6 +1,7 @@
 #include "editor/widget/TPageEditor.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/PageCheckpoints.h"
 #include "editor/PageFormat.h"
 #include "editor/widget/TPageMimeData.h"
 
@@ -418,4 +420,13 @@ int RulerTextWidthPixels(double pageWidthInches, double marginLeftMm, double mar
   constexpr double kMmPerInch = 25.4;
   const double textMm = pageWidthInches * kMmPerInch - marginLeftMm - marginRightMm;
   return qRound(textMm / kMmPerInch * dpi) - (TPageEditor::kMarginLeft + TPageEditor::kMarginRight);
+}
+
+// Enter starts a paragraph with the format of the one it splits; a
+// bookmark stays with the paragraph it was set on.
+void TPageEditor::keyPressEvent(QKeyEvent* event) {
+  const bool newParagraph = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                            !(event->modifiers() & Qt::ShiftModifier);
+  QTextEdit::keyPressEvent(event);
+  if (newParagraph && !isReadOnly()) qlx::DropCopiedCheckpoint(textCursor());
 }

@@ -99,6 +99,7 @@ class TPageEditor : public QTextEdit {
   void CurrentFormatChanged(const QTextCharFormat& format);
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   QMimeData* createMimeDataFromSelection() const override;
   void insertFromMimeData(const QMimeData* source) override;

@@ -36,38 +36,7 @@ void TypeIntoPage(TPageEditor* editor, const QString& text) {
 
 }  // namespace
 
-class TfMDocumentTest : public WindowFixture {
- protected:
-  // A file of two notes: "Alpha" with items A1 > A1a and A2, "Beta" with B1,
-  // made through the store the window uses (one store per process).
-  QString MakeTwoNoteFile() {
-    const QString file = Path(QStringLiteral("two.qlx"));
-    Tdm& store = *dm;
-    store.CreateFile(file, QString());
-    auto note = [&](const QString& caption) {
-      const int id = store.GenerateNoteID();
-      store.AddNoteRecord(TNoteRecord(id, caption, 200, 16));
-      TVelTable table;
-      table.SetDatabaseName(QStringLiteral("db"));
-      table.SetTableName(Schema::ItemTableName(id));
-      Tdm::CreateItemTable(table);
-      return id;
-    };
-    alpha = note(QStringLiteral("Alpha"));
-    beta = note(QStringLiteral("Beta"));
-    auto item = [&](int noteID, int parent, int order, const QString& caption) {
-      return store.AddItem(noteID, parent, order, caption, 0, 1, qlx::kNoColor, qlx::kNoColor, 0);
-    };
-    a1 = item(alpha, 0, 0, QStringLiteral("A1"));
-    a1a = item(alpha, a1, 0, QStringLiteral("A1a"));
-    a2 = item(alpha, 0, 1, QStringLiteral("A2"));
-    b1 = item(beta, 0, 0, QStringLiteral("B1"));
-    store.CloseFile();
-    return file;
-  }
-
-  int alpha = 0, beta = 0, a1 = 0, a1a = 0, a2 = 0, b1 = 0;
-};
+class TfMDocumentTest : public WindowFixture {};
 
 TEST_F(TfMDocumentTest, NewFileKeepsTypedPageAcrossRestart) {
   const QString file = Path(QStringLiteral("fresh"));
@@ -141,7 +110,7 @@ TEST_F(TfMDocumentTest, ViewStateIsWrittenOnlyWhenTheFileWasWritten) {
   // No note was active at the last close: the last tab is shown.
   EXPECT_EQ(Window().ActiveNote()->Note.ID, beta);
   // Only looking: choosing another note and item writes nothing at close.
-  ASSERT_TRUE(Window().GoToItem(alpha, a2));
+  ASSERT_TRUE(Window().JumpToItem(alpha, a2));
   const QByteArray before = FileHash(file);
   ASSERT_TRUE(Window().NoteFileClose(true));
   EXPECT_EQ(FileHash(file), before);
@@ -149,9 +118,9 @@ TEST_F(TfMDocumentTest, ViewStateIsWrittenOnlyWhenTheFileWasWritten) {
   Window().NoteFileOpen(file, QString(), -1, -1);
   EXPECT_EQ(Window().ActiveNote()->Note.ID, beta);
   // A write (a new item) makes the close keep the active note and item.
-  ASSERT_TRUE(Window().GoToItem(alpha, a2));
+  ASSERT_TRUE(Window().JumpToItem(alpha, a2));
   Window().AddItemCommand(TAddItemType::atAfter);
-  ASSERT_TRUE(Window().GoToItem(alpha, a1a));
+  ASSERT_TRUE(Window().JumpToItem(alpha, a1a));
   ASSERT_TRUE(Window().NoteFileClose(true));
   Window().NoteFileOpen(file, QString(), -1, -1);
   EXPECT_EQ(Window().ActiveNote()->Note.ID, alpha);
@@ -198,7 +167,7 @@ TEST_F(TfMDocumentTest, LockedItemIsReadOnlyWhileTheTreeStaysWritable) {
   TypeIntoPage(Window().Editor(), QStringLiteral("x"));
   EXPECT_FALSE(Window().IsModified());
 
-  ASSERT_TRUE(Window().GoToItem(alpha, a1));
+  ASSERT_TRUE(Window().JumpToItem(alpha, a1));
   EXPECT_FALSE(Window().Editor()->isReadOnly());
   EXPECT_NE(Window().MainStatusBar()->PanelText(6), QStringLiteral("RO"));
   EXPECT_TRUE(actions->Action(u"FormatBold")->isEnabled());
@@ -222,7 +191,7 @@ TEST_F(TfMDocumentTest, CancelInTheSaveQuestionKeepsTheItem) {
   tree->setCurrentIndex(Window().ActiveNote()->Model->IndexOfID(a2));
   EXPECT_EQ(Window().ActiveNote()->Model->Info(Window().FocusedNode()).ID, a2);
   EXPECT_FALSE(Window().IsModified());
-  ASSERT_TRUE(Window().GoToItem(alpha, a1));
+  ASSERT_TRUE(Window().JumpToItem(alpha, a1));
   EXPECT_FALSE(Window().Editor()->toPlainText().contains(QStringLiteral("unsaved")));
 }
 

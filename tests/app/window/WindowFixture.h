@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -14,6 +15,9 @@
 #include "config/AppFolders.h"
 #include "config/TGlobalCfg.h"
 #include "config/TQLXSetting.h"
+#include "common/ColorValue.h"
+#include "engine/VelTable.h"
+#include "store/Schema.h"
 #include "store/Tdm.h"
 
 // The real main window on the offscreen platform, with its settings folder
@@ -53,6 +57,47 @@ class WindowFixture : public ::testing::Test {
   }
 
   QString Path(const QString& name) const { return FDir.filePath(name); }
+
+  // A note with its item table in the file `dm` has open, as New Tab makes
+  // it (tests write their files through the window's store: one per process).
+  int MakeNote(const QString& ACaption, int AID = 0) {
+    const int id = AID ? AID : dm->GenerateNoteID();
+    if (!AID) dm->AddNoteRecord(TNoteRecord(id, ACaption, 200, 16));
+    TVelTable table;
+    table.SetDatabaseName(QStringLiteral("db"));
+    table.SetTableName(Schema::ItemTableName(id));
+    Tdm::CreateItemTable(table);
+    return id;
+  }
+
+  int MakeItem(int ANoteID, int AParentID, int AOrder, const QString& ACaption) {
+    return dm->AddItem(ANoteID, AParentID, AOrder, ACaption, 0, 1, qlx::kNoColor, qlx::kNoColor, 0);
+  }
+
+  // A closed file of two notes: "Alpha" with items A1 > A1a and A2, "Beta"
+  // with B1.
+  QString MakeTwoNoteFile(const QString& AName = QStringLiteral("two.qlx")) {
+    const QString file = Path(AName);
+    dm->CreateFile(file, QString());
+    alpha = MakeNote(QStringLiteral("Alpha"));
+    beta = MakeNote(QStringLiteral("Beta"));
+    a1 = MakeItem(alpha, 0, 0, QStringLiteral("A1"));
+    a1a = MakeItem(alpha, a1, 0, QStringLiteral("A1a"));
+    a2 = MakeItem(alpha, 0, 1, QStringLiteral("A2"));
+    b1 = MakeItem(beta, 0, 0, QStringLiteral("B1"));
+    dm->CloseFile();
+    return file;
+  }
+  int alpha = 0, beta = 0, a1 = 0, a1a = 0, a2 = 0, b1 = 0;
+
+  // Saves a picture of AWidget to $QLX_SHOT_DIR/<AName>.png when that
+  // variable is set (scripts/screenshots.sh runs the tests that way).
+  static void SaveShot(QWidget& AWidget, const QString& AName) {
+    const QString dir = qEnvironmentVariable("QLX_SHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    EXPECT_TRUE(AWidget.grab().save(QDir(dir).filePath(AName + QStringLiteral(".png"))));
+  }
 
   // Answers the next modal message box or dialog with AButton and keeps its
   // text; an empty text afterwards means no box was shown.

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+// One visited place: an item of a note, with its title and icon at the time.
+struct TqlxLocation {
+  int NoteID = 0;
+  int ItemID = 0;
+  QString Caption;
+  int ImgIdx = 0;
+};
+
+// The navigation history of shown items: oldest first, with the position of
+// the current one. Showing an item after going back drops the places ahead;
+// only the newest kMaxCount places are kept.
+class TQLXHistory {
+ public:
+  static constexpr int kMaxCount = 20;
+
+  int Index() const { return FIndex; }  // -1 when empty
+  const std::vector<TqlxLocation>& History() const { return FHistory; }
+
+  bool CanGoBack() const;
+  bool CanGoForward() const;
+  // One step back (or ahead): the place there, or nothing (and no change)
+  // when there is no such step.
+  std::optional<TqlxLocation> GoBack();
+  std::optional<TqlxLocation> GoForward();
+  // Records a place after the current one, replacing everything ahead.
+  void Add(const TqlxLocation& ALocation);
+  void Clear();
+
+ private:
+  std::vector<TqlxLocation> FHistory;
+  int FIndex = -1;
+};
