@@ -9,5 +9,5 @@ out="${2:-$build/shots}"
 "$here/scripts/build.sh" "$build" >/dev/null
 mkdir -p "$out"
 QLX_SHOT_DIR="$out" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
-  "$build/tests/app/window/qlx_window_tests" --gtest_filter='TfMMaintainTest.*:TfMPasswordsTest.LockPanel*'
+  "$build/tests/app/window/qlx_window_tests" --gtest_filter='TfMMaintainTest.*:TfMPasswordsTest.LockPanel*:TfMLooksTest.*:TfMNavigationTest.*'
 ls "$out"

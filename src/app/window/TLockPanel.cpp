@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/window/StatusImages.h"
 #include "config/LanguageFile.h"
 
 namespace {
@@ -43,7 +44,12 @@ TLockPanel::TLockPanel(QWidget* AParent) : QWidget(AParent) {
   connect(unlock, &QPushButton::clicked, this, &TLockPanel::UnlockRequested);
   connect(FPassword, &QLineEdit::returnPressed, this, &TLockPanel::UnlockRequested);
 
+  auto* padlock = new QLabel(this);
+  padlock->setPixmap(qlx::StatusImage(qlx::StatusImageNumber::kEncryptedLocked).pixmap(48, 48));
+
   auto* column = new QVBoxLayout;
+  column->addWidget(padlock, 0, Qt::AlignLeft);
+  column->addSpacing(8);
   column->addWidget(tip);
   column->addSpacing(12);
   column->addWidget(hintLabel);

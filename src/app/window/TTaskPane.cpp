@@ -16,6 +16,7 @@ TTaskPane::TTaskPane(QWidget* AParent) : QDockWidget(AParent), FPages(new QStack
   FTabs->setExpanding(false);
   layout->addWidget(FPages, 1);
   layout->addWidget(FTabs);
+  body->setMinimumWidth(220);  // room for the page labels and list entries
   setWidget(body);
   connect(FTabs, &QTabBar::currentChanged, this, &TTaskPane::ShowPage);
 }

@@ -38,6 +38,7 @@ TfrmFavorite::TfrmFavorite(qlx::IniFile& AIni, QWidget* AParent)
   FTree->setMouseTracking(true);
   FTree->setExpandsOnDoubleClick(false);
   FTree->installEventFilter(this);
+  FTree->viewport()->installEventFilter(this);  // the button panel follows the width
   for (int group : {grFiles, grFolders}) {
     auto* top = new QTreeWidgetItem(FTree);
     top->setText(0, texts.Item(QStringLiteral("tv"), group,
@@ -180,6 +181,7 @@ void TfrmFavorite::OnClicked(QTreeWidgetItem* AItem) {
 }
 
 bool TfrmFavorite::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FTree->viewport() && AEvent->type() == QEvent::Resize) PlacePanel();
   if (AWatched == FTree && AEvent->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(AEvent)->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FTree->currentItem()) {

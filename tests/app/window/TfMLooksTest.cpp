@@ -163,6 +163,7 @@ TEST_F(TfMLooksTest, RevertToDefaultOnASubtreeGivesTheFolderPairBelow) {
 
   Select({Top(0)});
   OnDialog<TItemIconDialog>([](TItemIconDialog& dialog) {
+    SaveShot(dialog, QStringLiteral("icon-dialog"));
     dialog.SetApplyToSubtree(true);
     for (QPushButton* button : dialog.findChildren<QPushButton*>())
       if (button->text() == QStringLiteral("Revert to default")) button->click();
@@ -247,6 +248,7 @@ TEST_F(TfMLooksTest, PropertiesDialogWritesTitleLockAndSpellingBits) {
   for (const Case& c : cases) {
     Window().ActiveNote()->Model->Info(Top(0)).TextFontStyle = c.Before;
     OnDialog<TItemPropDialog>([&c](TItemPropDialog& dialog) {
+      SaveShot(dialog, QStringLiteral("item-properties"));
       dialog.SetEditable(QStringLiteral("It's new"), c.Choice == TQLXLiveSpell::lvOn, c.Choice);
     });
     Trigger(u"TreeProperties");

@@ -170,6 +170,8 @@ TEST_F(TfMNavigationTest, JumpsAskOnlyWhenThePageIsLeft) {
 TEST_F(TfMNavigationTest, JumpsToMissingItemsOnlySwitchTabs) {
   OpenFile();
   // Item -1: the other tab with its own focused item.
+  TfM::TNoteView& betaView = *Window().NoteOfID(beta);
+  betaView.View->SetFocusedNode(betaView.Model->IndexOfID(b1));
   ASSERT_TRUE(Window().JumpToItem(beta, -1));
   EXPECT_EQ(ActiveNoteID(), beta);
   EXPECT_EQ(FocusedID(), b1);
@@ -357,6 +359,7 @@ TEST_F(TfMNavigationTest, TaskPaneShowsTheBookmarksPageAndFoldsItsLists) {
   command->trigger();
   EXPECT_TRUE(Window().TaskPane()->isVisible());
   EXPECT_EQ(Window().TaskPane()->windowTitle(), QStringLiteral("Bookmarks"));
+  SaveShot(Window(), QStringLiteral("task-pane"));
   Window().TaskPane()->close();  // its own close button
   EXPECT_FALSE(command->isChecked());
 
@@ -397,6 +400,7 @@ TEST_F(TfMNavigationTest, RecentsDialogWritesPinsAndRemovalsToTheSettingsFile) {
     EXPECT_NE(files->child(2)->foreground(0).color(), files->child(0)->foreground(0).color());
 
     dialog.SelectEntry(TfrmFavorite::grFiles, 1);
+    SaveShot(dialog, QStringLiteral("recents-dialog"));
     EXPECT_EQ(dialog.SelectedPath(), two);
     EXPECT_FALSE(dialog.ButtonPanel()->isHidden());
     dialog.PinSelected();  // "two" moves to the top, pinned; "one" is now second
