@@ -71,6 +71,9 @@ class Tdm {
 
   // --- Connection helpers -------------------------------------------------
   bool SetModifyMode();
+  // Runs AWork in one transaction (inside the open one, if any): all of it
+  // is written or, when it raises, none of it.
+  void RunInTransaction(const std::function<void()>& AWork);
   void ExecSQL(const QString& ASql);
   void OpenQuery(const QString& ASql);
   bool OpenEditQuery(const QString& ASql);
@@ -225,7 +228,6 @@ class Tdm {
 
  private:
   void ResetConnectionState();
-  void RunInTransaction(const std::function<void()>& AWork);
   QList<int> QueryIntColumn(const QString& ASql);
   int QueryInt(const QString& ASql);
   QList<int> OrdinaryNoteIDs();

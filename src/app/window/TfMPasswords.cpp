@@ -210,32 +210,35 @@ QByteArray TfM::EncryptionPassword(bool AEncipher, QString& ANewHint, bool& ASto
 
 // Rewrites the page and the embedded attachments of one item enciphered (or
 // deciphered) and sets its Encrypt column. Link attachments have no data and
-// stay as they are.
+// stay as they are. All of it changes in one transaction: an item whose
+// bytes and mark disagreed would show garbage or keep secret text plain.
 void TfM::RecodeItemContents(int ANoteID, int AItemID, const QByteArray& APassword, bool AEncipher) {
-  QByteArray page;
-  if (auto blob = FDm.GetRVFData(ANoteID, AItemID)) {
-    page = blob->readAll();
-    FDm.FreeBLOBStream(std::move(blob));
-  }
-  page = Recoded(page, APassword, AEncipher);
-  QBuffer pageStream(&page);
-  pageStream.open(QIODevice::ReadOnly);
-  FDm.EditRVFData(ANoteID, AItemID, pageStream);
-
-  QList<int> attachments;
-  FDm.GetAttachIDList(ANoteID, AItemID, attachments);
-  for (int attachID : attachments) {
-    QByteArray data;
-    if (auto blob = FDm.GetAttachData(attachID)) {
-      data = blob->readAll();
+  FDm.RunInTransaction([&] {
+    QByteArray page;
+    if (auto blob = FDm.GetRVFData(ANoteID, AItemID)) {
+      page = blob->readAll();
       FDm.FreeBLOBStream(std::move(blob));
     }
-    data = Recoded(data, APassword, AEncipher);
-    QBuffer dataStream(&data);
-    dataStream.open(QIODevice::ReadOnly);
-    FDm.EditAttachData(attachID, dataStream);
-  }
-  FDm.ExecSQL(StoreSql::Format(AEncipher ? "update Table%d set Encrypt=true where ID = %d"
-                                         : "update Table%d set Encrypt=false where ID = %d",
-                               {ANoteID, AItemID}));
+    page = Recoded(page, APassword, AEncipher);
+    QBuffer pageStream(&page);
+    pageStream.open(QIODevice::ReadOnly);
+    FDm.EditRVFData(ANoteID, AItemID, pageStream);
+
+    QList<int> attachments;
+    FDm.GetAttachIDList(ANoteID, AItemID, attachments);
+    for (int attachID : attachments) {
+      QByteArray data;
+      if (auto blob = FDm.GetAttachData(attachID)) {
+        data = blob->readAll();
+        FDm.FreeBLOBStream(std::move(blob));
+      }
+      data = Recoded(data, APassword, AEncipher);
+      QBuffer dataStream(&data);
+      dataStream.open(QIODevice::ReadOnly);
+      FDm.EditAttachData(attachID, dataStream);
+    }
+    FDm.ExecSQL(StoreSql::Format(AEncipher ? "update Table%d set Encrypt=true where ID = %d"
+                                           : "update Table%d set Encrypt=false where ID = %d",
+                                 {ANoteID, AItemID}));
+  });
 }
