@@ -24,6 +24,7 @@ TTaskPane::TTaskPane(QWidget* AParent) : QDockWidget(AParent), FPages(new QStack
 void TTaskPane::AddPage(QWidget* APage, const QString& ACaption) {
   FPages->addWidget(APage);
   FTabs->addTab(ACaption);
+  FTabs->updateGeometry();  // a strip laid out while it had no tab keeps no height otherwise
   ShowPage(FTabs->currentIndex());
 }
 

@@ -360,6 +360,9 @@ TEST_F(TfMNavigationTest, TaskPaneShowsTheBookmarksPageAndFoldsItsLists) {
   EXPECT_TRUE(Window().TaskPane()->isVisible());
   EXPECT_EQ(Window().TaskPane()->windowTitle(), QStringLiteral("Bookmarks"));
   SaveShot(Window(), QStringLiteral("task-pane"));
+  // The page's tab shows below it (a strip laid out before its first tab
+  // came would keep no height).
+  EXPECT_GT(Window().TaskPane()->findChild<QTabBar*>()->height(), 0);
   Window().TaskPane()->close();  // its own close button
   EXPECT_FALSE(command->isChecked());
 
