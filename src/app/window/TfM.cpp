@@ -1,3 +1,4 @@
+#include "app/window/TTaskPane.h"
 #include "app/window/TfM.h"
 
 #include <QApplication>
@@ -181,6 +182,8 @@ void TfM::ApplyUiSettings() {
     bar->setVisible(state.Visible);
     if (state.CurrentDock == u"Bottom") addToolBar(Qt::BottomToolBarArea, bar);
   }
+  FTaskPane->setVisible(FCfg.Read(keys::ui::Task));
+  resizeDocks({FTaskPane}, {FCfg.Read(keys::ui::TaskWidth)}, Qt::Horizontal);
 }
 
 void TfM::WriteUiSettings() {
@@ -193,6 +196,8 @@ void TfM::WriteUiSettings() {
     FCfg.WriteDefault(keys::ui::Height, bounds.height());
     FCfg.WriteDefault(keys::ui::Width, bounds.width());
   }
+  FCfg.WriteDefault(keys::ui::Task, !FTaskPane->isHidden());
+  FCfg.WriteDefault(keys::ui::TaskWidth, FTaskPane->width());
   // The tool bars: shown or not, and the edge they are docked at.
   for (QToolBar* bar : findChildren<QToolBar*>()) {
     qlx::TToolbarState state = FCfg.LoadToolbarState(bar->objectName());

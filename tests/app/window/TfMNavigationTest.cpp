@@ -363,8 +363,15 @@ TEST_F(TfMNavigationTest, TaskPaneShowsTheBookmarksPageAndFoldsItsLists) {
   // The page's tab shows below it (a strip laid out before its first tab
   // came would keep no height).
   EXPECT_GT(Window().TaskPane()->findChild<QTabBar*>()->height(), 0);
+  // Shown at the next start, as wide as it was.
+  window->resizeDocks({Window().TaskPane()}, {260}, Qt::Horizontal);
+  const int width = Window().TaskPane()->width();
+  window->close();
+  window.reset();
+  EXPECT_TRUE(Window().TaskPane()->isVisible());
+  EXPECT_EQ(Window().TaskPane()->width(), width);
   Window().TaskPane()->close();  // its own close button
-  EXPECT_FALSE(command->isChecked());
+  EXPECT_FALSE(Command(u"ViewTaskPane")->isChecked());
 
   TBookmarksPage page;
   page.resize(200, 600);
