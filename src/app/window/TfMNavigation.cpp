@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTextCursor>
@@ -109,9 +110,10 @@ void TfM::HistoryJump(bool AForward, int ASteps) {
     place = std::move(next);
   }
   if (!place) return;
-  NotAddToHistory = true;
-  JumpToItem(place->NoteID, place->ItemID);
-  NotAddToHistory = false;
+  {
+    const QScopedValueRollback notRecording(NotAddToHistory, true);
+    JumpToItem(place->NoteID, place->ItemID);
+  }
   UpdateEditorActions();
 }
 
