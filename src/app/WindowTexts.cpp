@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace qlx {
 
@@ -27,6 +28,12 @@ QString ItemPositionText(int position, int total, int children, int descendants,
   if (descendants == 0) return place;
   if (children == descendants) return place + QStringLiteral("  %1 %2").arg(subText).arg(children);
   return place + QStringLiteral("  %1 %2/%3").arg(subText).arg(children).arg(descendants);
+}
+
+QString ShortDateTimeText(const QDateTime& value) {
+  const QLocale locale;
+  return locale.toString(value.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+         locale.toString(value.time(), QLocale::ShortFormat);
 }
 
 }  // namespace qlx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 // Texts the main window shows about its state, kept apart from the widgets
@@ -22,5 +23,8 @@ QString WindowCaption(const QString& fileName, bool readOnly, int windowTitleSet
 QString ItemPositionText(int position, int total, int children, int descendants,
                          const QString& totalText = QStringLiteral("Total:"),
                          const QString& subText = QStringLiteral("Sub:"));
+
+// A date and time in the user's short formats, date first.
+QString ShortDateTimeText(const QDateTime& value);
 
 }  // namespace qlx

@@ -111,6 +111,10 @@ class Tdm {
   enum class TRebuildResult { Done, Stopped, NoDiskSpace };
   TRebuildResult CompactFile(const QString& AFileName, const QString& APassword);
   TRebuildResult RepairFile(const QString& AFileName, const QString& APassword, QString& ALog);
+  // Rebuilds the closed file under ANewPassword (empty: none); false with
+  // the reason in ALog when it could not.
+  bool ChangeFilePassword(const QString& AFileName, const QString& APassword, const QString& ANewPassword,
+                          QString& ALog);
 
   // --- Notes --------------------------------------------------------------
   int GenerateNoteID();

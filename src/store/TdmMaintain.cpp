@@ -1,4 +1,4 @@
-// Compaction and repair of a closed notes file.
+// Compaction, repair and password change of a closed notes file.
 
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -50,4 +50,15 @@ Tdm::TRebuildResult Tdm::RepairFile(const QString& AFileName, const QString& APa
   if (!HasRoomForCopy(AFileName)) return TRebuildResult::NoDiskSpace;
   const TRebuildTarget target(VelDatabase, AFileName, APassword);
   return VelDatabase.RepairDatabase(ALog) ? TRebuildResult::Done : TRebuildResult::Stopped;
+}
+
+bool Tdm::ChangeFilePassword(const QString& AFileName, const QString& APassword, const QString& ANewPassword,
+                             QString& ALog) {
+  const TRebuildTarget target(VelDatabase, AFileName, APassword);
+  try {
+    return VelDatabase.ChangePassword(ANewPassword, ALog);
+  } catch (const std::exception& error) {
+    ALog = QString::fromUtf8(error.what());
+    return false;
+  }
 }

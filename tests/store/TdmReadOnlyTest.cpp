@@ -4,6 +4,8 @@
 
 #include "TdmFixture.h"
 #include "support/ImmutableFile.h"
+
+#include <optional>
 #include "common/GuidText.h"
 
 namespace {
@@ -25,20 +27,18 @@ class ReadOnlyTest : public TdmFixture {
     ASSERT_TRUE(dm->CheckSpecialTable(QStringLiteral("Table65536"), true));
     dm->CloseFile();
 
-    QFile::setPermissions(FFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (QFileInfo(FFile).isWritable()) FImmutable = SetImmutable(FFile, true);
-    if (QFileInfo(FFile).isWritable()) GTEST_SKIP() << "cannot make a file read-only here";
+    FReadOnly.emplace(FFile);
+    if (!FReadOnly->Made()) GTEST_SKIP() << "cannot make a file read-only here";
     dm->OpenFile(FFile, QString());
   }
 
   void TearDown() override {
     TdmFixture::TearDown();
-    if (FImmutable) SetImmutable(FFile, false);
-    QFile::setPermissions(FFile, QFile::ReadOwner | QFile::WriteOwner);
+    FReadOnly.reset();
   }
 
   QString FFile;
-  bool FImmutable = false;
+  std::optional<TReadOnlyFile> FReadOnly;
   int FNote = 0, FItem = 0, FChild = 0, FAttach = 0;
   QUuid FGuid;
 };

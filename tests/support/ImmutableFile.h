@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 // Marks a file immutable, which keeps even the superuser from writing it.
@@ -21,3 +22,26 @@ inline bool SetImmutable(const QString& path, bool on) {
   ::close(fd);
   return ok;
 }
+
+// Takes write access to a file away from everybody, the superuser included
+// (the file is also marked immutable when its permission bits are not
+// enough), and gives it back to the owner at destruction.
+class TReadOnlyFile {
+ public:
+  explicit TReadOnlyFile(QString path) : FPath(std::move(path)) {
+    QFile::setPermissions(FPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (QFileInfo(FPath).isWritable()) FImmutable = SetImmutable(FPath, true);
+  }
+  ~TReadOnlyFile() {
+    if (FImmutable) SetImmutable(FPath, false);
+    QFile::setPermissions(FPath, QFile::ReadOwner | QFile::WriteOwner);
+  }
+  TReadOnlyFile(const TReadOnlyFile&) = delete;
+  TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
+  // Whether the file is read-only now (some file systems refuse both ways).
+  bool Made() const { return !QFileInfo(FPath).isWritable(); }
+
+ private:
+  QString FPath;
+  bool FImmutable = false;
+};

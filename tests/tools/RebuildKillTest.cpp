@@ -94,7 +94,9 @@ class RebuildKillTest : public ::testing::Test {
     const bool finished = tool.waitForFinished(ADelayMs);
     if (!finished) ::kill(pid_t(tool.processId()), SIGKILL);
     tool.waitForFinished();
-    if (finished) EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    if (finished) {
+      EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    }
     return !finished;
   }
 

@@ -6,6 +6,8 @@
 #include "TreeFixture.h"
 #include "support/ImmutableFile.h"
 
+#include <optional>
+
 namespace {
 
 class ItemTreeReadOnlyTest : public TreeFixture {
@@ -17,23 +19,21 @@ class ItemTreeReadOnlyTest : public TreeFixture {
     Write(other, QStringLiteral("T"));
     FFile = dm->GetDatabaseFileName();
     dm->CloseFile();
-    QFile::setPermissions(FFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (QFileInfo(FFile).isWritable()) FImmutable = SetImmutable(FFile, true);
-    if (QFileInfo(FFile).isWritable()) GTEST_SKIP() << "cannot make a file read-only here";
+    FReadOnly.emplace(FFile);
+    if (!FReadOnly->Made()) GTEST_SKIP() << "cannot make a file read-only here";
     dm->OpenFile(FFile, QString());
   }
 
   void TearDown() override {
     TreeFixture::TearDown();
-    if (FImmutable) SetImmutable(FFile, false);
-    QFile::setPermissions(FFile, QFile::ReadOwner | QFile::WriteOwner);
+    FReadOnly.reset();
   }
 
   int other = 0;
 
  private:
   QString FFile;
-  bool FImmutable = false;
+  std::optional<TReadOnlyFile> FReadOnly;
 };
 
 TEST_F(ItemTreeReadOnlyTest, CommandsLeaveFileAndTreeAlone) {

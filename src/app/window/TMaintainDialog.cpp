@@ -2,21 +2,11 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/WindowTexts.h"
 #include "config/LanguageFile.h"
-
-namespace {
-
-QString ShortDateTime(const QDateTime& AValue) {
-  const QLocale locale;
-  return locale.toString(AValue.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-         locale.toString(AValue.time(), QLocale::ShortFormat);
-}
-
-}  // namespace
 
 TMaintainDialog::TMaintainDialog(int ARecycledItems, const std::optional<QDateTime>& ALastBackup, QWidget* AParent)
     : QDialog(AParent) {
@@ -37,7 +27,7 @@ TMaintainDialog::TMaintainDialog(int ARecycledItems, const std::optional<QDateTi
   FEmptyRecycle->setEnabled(ARecycledItems > 0);
   FCompact = box(QStringLiteral("cbCompact"), texts.Text(u"cbCompact", QStringLiteral("&Compact File")), true);
   FRepair = box(QStringLiteral("cbRepair"), texts.Text(u"cbRepair", QStringLiteral("&Repair File")), false);
-  const QString last = ALastBackup ? ShortDateTime(*ALastBackup) : qlx::LangText(u"strNone", QStringLiteral("(None)"));
+  const QString last = ALastBackup ? qlx::ShortDateTimeText(*ALastBackup) : qlx::LangText(u"strNone", QStringLiteral("(None)"));
   FBackup = box(QStringLiteral("cbBackup"),
                 texts.Text(u"cbBackup", QStringLiteral("&Backup File (Last backup: %s)")).replace(QStringLiteral("%s"), last),
                 false);

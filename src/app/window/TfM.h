@@ -262,6 +262,7 @@ class TfM : public QMainWindow {
   void UpdatePositionPanel();
   void UpdateModifiedTimePanel(const QDateTime& AModified);
   void UpdateCaretPanel();
+  void ShowAttachmentCount(int ACount);  // status panel 7
   void UpdateReadOnlyPanel();
   void OnStatusPanelClicked(int APanel);
   void ToggleItemLiveSpelling();

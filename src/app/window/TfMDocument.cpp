@@ -12,6 +12,7 @@
 #include <QTabBar>
 
 #include "app/WindowTexts.h"
+#include "app/window/StatusImages.h"
 #include "app/window/TBusyCursor.h"
 #include "app/window/TMainActions.h"
 #include "app/window/TMainStatusBar.h"
@@ -34,6 +35,7 @@
 #include "tree/TItemTreeView.h"
 
 namespace keys = qlx::keys;
+namespace images = qlx::StatusImageNumber;
 
 namespace {
 
@@ -272,7 +274,7 @@ void TfM::SetModified(bool AValue) {
   if (!FileIsOpen() || FFileIsReadonly || FEditor->isReadOnly()) return;
   if (FModified != AValue) {
     FModified = AValue;
-    FStatusBar->SetPanelImage(6, FModified ? 11 : 12);
+    FStatusBar->SetPanelImage(6, FModified ? images::kModified : images::kSaved);
   }
   FActions->SetPageModified(FModified);
 }
@@ -432,8 +434,8 @@ void TfM::ClearWindowForNoFile() {
   ForgetCustomIcons();
   FModified = false;
   for (int panel : {2, 3, 4}) FStatusBar->SetPanelText(panel, QString());
-  FStatusBar->SetPanelImage(5, 10);
-  FStatusBar->SetPanelImage(7, 14);
+  FStatusBar->SetPanelImage(5, images::kNotEncrypted);
+  FStatusBar->SetPanelImage(7, images::kNoAttachments);
   FTabBar->setVisible(false);
 }
 

@@ -6,7 +6,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -17,6 +16,7 @@
 #include "app/window/TMainActions.h"
 #include "app/window/TLockPanel.h"
 #include "app/window/TMainStatusBar.h"
+#include "app/window/StatusImages.h"
 #include "app/window/TfM.h"
 #include "config/LanguageFile.h"
 #include "config/SettingKeys.h"
@@ -31,26 +31,7 @@
 #include "tree/TItemTreeView.h"
 
 namespace keys = qlx::keys;
-
-namespace {
-
-constexpr int kImageSpellOn = 6;
-constexpr int kImageSpellOff = 7;
-constexpr int kImageUnlocked = 8;
-constexpr int kImageLocked = 9;
-constexpr int kImagePlain = 10;
-constexpr int kImageModified = 11;
-constexpr int kImageSaved = 12;
-constexpr int kImageAttachments = 13;
-constexpr int kImageNoAttachments = 14;
-
-QString ShortDateTime(const QDateTime& value) {
-  const QLocale locale;
-  return QLatin1Char(' ') + locale.toString(value.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-         locale.toString(value.time(), QLocale::ShortFormat);
-}
-
-}  // namespace
+namespace images = qlx::StatusImageNumber;
 
 // --- Window state --------------------------------------------------------------------
 
@@ -157,9 +138,8 @@ void TfM::ShowItem(TNoteView* ANote, const QModelIndex& ANode) {
     FEditor->ClearPage();
     FLockPanel->ShowHint(Tdm::GetItemPassHint());
     FEditorStack->setCurrentWidget(FLockPanel);
-    FStatusBar->SetPanelImage(5, kImageLocked);
-    FStatusBar->SetPanelImage(7, kImageNoAttachments);
-    FStatusBar->SetPanelText(7, qlx::LangText(u"strNone", QStringLiteral("(None)")));
+    FStatusBar->SetPanelImage(5, images::kEncryptedLocked);
+    ShowAttachmentCount(0);
     UpdatePositionPanel();
     IniDocBookmarkList();
     return;
@@ -168,7 +148,7 @@ void TfM::ShowItem(TNoteView* ANote, const QModelIndex& ANode) {
   LoadPage(ANote, ANode, info && info->Encrypt ? password : QByteArray());
   PageShown(ANote, ANode);
   password.fill(0);
-  FStatusBar->SetPanelImage(5, info && info->Encrypt ? kImageUnlocked : kImagePlain);
+  FStatusBar->SetPanelImage(5, info && info->Encrypt ? images::kEncryptedUnlocked : images::kNotEncrypted);
 }
 
 void TfM::UpdateReadOnlyPanel() {
@@ -177,7 +157,7 @@ void TfM::UpdateReadOnlyPanel() {
     FStatusBar->SetPanelText(6, QStringLiteral("RO"));
   } else {
     FStatusBar->SetPanelText(6, QString());
-    FStatusBar->SetPanelImage(6, FModified ? kImageModified : kImageSaved);
+    FStatusBar->SetPanelImage(6, FModified ? images::kModified : images::kSaved);
   }
 }
 
@@ -187,8 +167,7 @@ void TfM::ClearEditorNoItem() {
   UpdateEditorActions();
   FStatusBar->SetPanelText(1, QString());
   FStatusBar->SetPanelText(2, QString());
-  FStatusBar->SetPanelImage(7, kImageNoAttachments);
-  FStatusBar->SetPanelText(7, qlx::LangText(u"strNone", QStringLiteral("(None)")));
+  ShowAttachmentCount(0);
   UpdateReadOnlyPanel();
 }
 
@@ -222,19 +201,19 @@ void TfM::LoadPage(TNoteView* ANote, const QModelIndex& ANode, const QByteArray&
 
   const bool ownSpell = info.TextFontStyle & ItemStyle::kOwnLiveSpell;
   const bool spellOn = ownSpell ? (info.TextFontStyle & ItemStyle::kLiveSpellOn) : FSetting.LiveSpell;
-  FStatusBar->SetPanelImage(4, spellOn ? kImageSpellOn : kImageSpellOff);
+  FStatusBar->SetPanelImage(4, spellOn ? images::kSpellingOn : images::kSpellingOff);
   UpdatePositionPanel();
   UpdateModifiedTimePanel(info.Modified);
   UpdateCaretPanel();
 
   if (info.AttachCount == -1) info.AttachCount = FDm.GetAttachCount(ANote->Note.ID, info.ID);
-  if (info.AttachCount > 0) {
-    FStatusBar->SetPanelImage(7, kImageAttachments);
-    FStatusBar->SetPanelText(7, QStringLiteral("(%1)").arg(info.AttachCount));
-  } else {
-    FStatusBar->SetPanelImage(7, kImageNoAttachments);
-    FStatusBar->SetPanelText(7, qlx::LangText(u"strNone", QStringLiteral("(None)")));
-  }
+  ShowAttachmentCount(info.AttachCount);
+}
+
+void TfM::ShowAttachmentCount(int ACount) {
+  FStatusBar->SetPanelImage(7, ACount > 0 ? images::kAttachments : images::kNoAttachments);
+  FStatusBar->SetPanelText(7, ACount > 0 ? QStringLiteral("(%1)").arg(ACount)
+                                         : qlx::LangText(u"strNone", QStringLiteral("(None)")));
 }
 
 void TfM::UpdatePositionPanel() {
@@ -252,7 +231,7 @@ void TfM::UpdatePositionPanel() {
 }
 
 void TfM::UpdateModifiedTimePanel(const QDateTime& AModified) {
-  FStatusBar->SetPanelText(2, AModified.isValid() ? ShortDateTime(AModified) : QString());
+  FStatusBar->SetPanelText(2, AModified.isValid() ? QLatin1Char(' ') + qlx::ShortDateTimeText(AModified) : QString());
 }
 
 void TfM::UpdateCaretPanel() {
@@ -292,7 +271,7 @@ void TfM::ToggleItemLiveSpelling() {
   const bool start = (own && !on) || (!own && !FSetting.LiveSpell);
   info.TextFontStyle = (info.TextFontStyle & ~ItemStyle::kLiveSpellOn) | ItemStyle::kOwnLiveSpell |
                        (start ? ItemStyle::kLiveSpellOn : 0);
-  FStatusBar->SetPanelImage(4, start ? kImageSpellOn : kImageSpellOff);
+  FStatusBar->SetPanelImage(4, start ? images::kSpellingOn : images::kSpellingOff);
   FDm.ExecSQL(StoreSql::Format("update table%d set TextFontStyle = %d where ID = %d",
                                {note->Note.ID, info.TextFontStyle, info.ID}));
 }

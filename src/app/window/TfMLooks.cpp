@@ -14,6 +14,7 @@
 #include "app/window/TItemPropDialog.h"
 #include "app/window/TMainActions.h"
 #include "app/window/TMainStatusBar.h"
+#include "app/window/StatusImages.h"
 #include "app/window/TTreeStyleDialog.h"
 #include "app/window/TfM.h"
 #include "config/DateFormats.h"
@@ -30,11 +31,10 @@
 #include "tree/TItemTreeView.h"
 
 namespace keys = qlx::keys;
+namespace images = qlx::StatusImageNumber;
 
 namespace {
 
-constexpr int kImageSpellOn = 6;
-constexpr int kImageSpellOff = 7;
 constexpr int kClipboardScan = 60;  // characters searched for a line end
 
 StoreSql::TEscaped BooleanLiteral(bool AValue) { return StoreSql::Esc(AValue ? u"True" : u"False"); }
@@ -398,7 +398,7 @@ void TfM::ItemPropertiesCommand() {
   UpdateLockCheck(&info);
   const bool spellOn =
       prop.LiveSpell == TQLXLiveSpell::lvOn || (prop.LiveSpell == TQLXLiveSpell::lvSystem && FSetting.LiveSpell);
-  FStatusBar->SetPanelImage(4, spellOn ? kImageSpellOn : kImageSpellOff);
+  FStatusBar->SetPanelImage(4, spellOn ? images::kSpellingOn : images::kSpellingOff);
 }
 
 // --- Adding many items --------------------------------------------------------------------

@@ -12,7 +12,6 @@
 #include "app/window/TMainActions.h"
 #include "app/window/TfM.h"
 #include "config/LanguageFile.h"
-#include "engine/VelDatabase.h"
 #include "protection/ItemCipher.h"
 #include "protection/PasswordHint.h"
 #include "store/StoreSql.h"
@@ -37,20 +36,11 @@ class TWipeOnExit {
 // Rebuilds the closed file AFileName under ANewPassword and writes the hint
 // into its header (an empty hint clears it). Returns the engine's error, or
 // an empty text when the password was changed.
-QString RebuildWithPassword(TVelDatabase& ADatabase, const QString& AFileName, const QString& ACurrentPassword,
+QString RebuildWithPassword(Tdm& AStore, const QString& AFileName, const QString& ACurrentPassword,
                             const QString& ANewPassword, const QString& AHint) {
-  ADatabase.SetDatabaseFileName(AFileName);
-  ADatabase.SetPassword(ACurrentPassword);
   QString log;
-  bool changed = false;
-  try {
-    changed = ADatabase.ChangePassword(ANewPassword, log);
-  } catch (const std::exception& error) {
-    log = QString::fromUtf8(error.what());
-  }
-  ADatabase.SetPassword(QString());
-  ADatabase.SetDatabaseFileName(QString());
-  if (!changed) return log.isEmpty() ? QStringLiteral("The password could not be changed.") : log;
+  if (!AStore.ChangeFilePassword(AFileName, ACurrentPassword, ANewPassword, log))
+    return log.isEmpty() ? QStringLiteral("The password could not be changed.") : log;
   if (qlx::WritePasswordHint(AFileName, AHint) < 0)
     return QStringLiteral("The password hint could not be written to \"%1\".").arg(AFileName);
   return QString();
@@ -89,7 +79,7 @@ void TfM::FilePasswordCommand() {
   QString error;
   WithFileClosed([&](const QString& AFileName, QString& APassword) {
     TBusyCursor busy;
-    error = RebuildWithPassword(FDm.VelDatabase, AFileName, APassword, newPassword, dialog.Hint());
+    error = RebuildWithPassword(FDm, AFileName, APassword, newPassword, dialog.Hint());
     if (error.isEmpty()) APassword = newPassword;
   });
   if (!error.isEmpty()) QMessageBox::critical(this, qlx::kProgramName, error);

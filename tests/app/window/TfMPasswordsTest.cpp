@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/window/StatusImages.h"
 #include "WindowFixture.h"
 #include "app/window/PasswordDialogs.h"
 #include "app/window/TLockPanel.h"
@@ -22,11 +23,10 @@
 #include "tree/TItemTreeModel.h"
 #include "tree/TItemTreeView.h"
 
+namespace images = qlx::StatusImageNumber;
+
 namespace {
 
-constexpr int kImageUnlocked = 8;
-constexpr int kImageLocked = 9;
-constexpr int kImagePlain = 10;
 
 const QByteArray kItemPassword = QByteArrayLiteral("item pass \xC3\xA9");
 
@@ -250,7 +250,7 @@ TEST_F(TfMPasswordsTest, EncryptAndDecryptFollowTheFirstSelectedItem) {
   EXPECT_NE(StoredAttachment(), kAttachData);
   EXPECT_EQ(qlx::DecryptBytes(StoredAttachment(), kItemPassword), kAttachData);
   EXPECT_TRUE(LockShown());  // the focused item went behind the lock panel
-  EXPECT_EQ(Window().MainStatusBar()->PanelImage(5), kImageLocked);
+  EXPECT_EQ(Window().MainStatusBar()->PanelImage(5), images::kEncryptedLocked);
 
   Select({2});
   Encrypt(kItemPassword);  // A3 back to plain
@@ -260,7 +260,7 @@ TEST_F(TfMPasswordsTest, EncryptAndDecryptFollowTheFirstSelectedItem) {
   for (int index : {0, 1, 2}) EXPECT_EQ(StoredPage(index), plainPages[items[index]]) << index;
   EXPECT_EQ(StoredAttachment(), kAttachData);
   EXPECT_FALSE(LockShown());
-  EXPECT_EQ(Window().MainStatusBar()->PanelImage(5), kImagePlain);
+  EXPECT_EQ(Window().MainStatusBar()->PanelImage(5), images::kNotEncrypted);
   EXPECT_EQ(Window().Editor()->toPlainText(), QStringLiteral("The page of A1, long enough for several blocks."));
 }
 
@@ -314,7 +314,7 @@ TEST_F(TfMPasswordsTest, LockPanelUnlocksOnlyWithTheRightPasswordAndLocksAgain) 
   ASSERT_TRUE(LockShown());
   EXPECT_TRUE(Window().Editor()->toPlainText().isEmpty());
   EXPECT_EQ(panel.findChild<QLineEdit*>(QStringLiteral("edtItemPassHint"))->text(), QStringLiteral("the usual one"));
-  EXPECT_EQ(Window().MainStatusBar()->PanelImage(5), kImageLocked);
+  EXPECT_EQ(Window().MainStatusBar()->PanelImage(5), images::kEncryptedLocked);
 
   SaveShot(Window(), QStringLiteral("lock-panel"));
 
@@ -331,7 +331,7 @@ TEST_F(TfMPasswordsTest, LockPanelUnlocksOnlyWithTheRightPasswordAndLocksAgain) 
   QTest::keyClick(box, Qt::Key_Return);
   EXPECT_FALSE(LockShown());
   EXPECT_TRUE(box->text().isEmpty());
-  EXPECT_EQ(Window().MainStatusBar()->PanelImage(5), kImageUnlocked);
+  EXPECT_EQ(Window().MainStatusBar()->PanelImage(5), images::kEncryptedUnlocked);
   EXPECT_EQ(Window().Editor()->toPlainText(), QStringLiteral("The page of A1, long enough for several blocks."));
 
   // A page edited while unlocked is stored enciphered.
