@@ -14,7 +14,23 @@ std::optional<TqlxLocation> TQLXHistory::GoForward() {
   return FHistory[++FIndex];
 }
 
+int TQLXHistory::StepsToUsable(bool AForward, const std::function<bool(const TqlxLocation&)>& AUsable) const {
+  const int direction = AForward ? 1 : -1;
+  for (int steps = 1;; ++steps) {
+    const int index = FIndex + direction * steps;
+    if (index < 0 || index >= int(FHistory.size())) return 0;
+    if (AUsable(FHistory[index])) return steps;
+  }
+}
+
 void TQLXHistory::Add(const TqlxLocation& ALocation) {
+  if (FIndex >= 0) {
+    TqlxLocation& current = FHistory[FIndex];
+    if (current.NoteID == ALocation.NoteID && current.ItemID == ALocation.ItemID) {
+      current = ALocation;
+      return;
+    }
+  }
   ++FIndex;
   FHistory.resize(FIndex);
   FHistory.push_back(ALocation);

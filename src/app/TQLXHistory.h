@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -14,7 +15,8 @@ struct TqlxLocation {
 
 // The navigation history of shown items: oldest first, with the position of
 // the current one. Showing an item after going back drops the places ahead;
-// only the newest kMaxCount places are kept.
+// only the newest kMaxCount places are kept. Showing the current place again
+// records nothing: a step back always leads somewhere else.
 class TQLXHistory {
  public:
   static constexpr int kMaxCount = 20;
@@ -28,7 +30,12 @@ class TQLXHistory {
   // when there is no such step.
   std::optional<TqlxLocation> GoBack();
   std::optional<TqlxLocation> GoForward();
-  // Records a place after the current one, replacing everything ahead.
+  // Steps from the current place to the nearest place before (after) it that
+  // AUsable accepts, such as one whose item still exists; 0 when none does.
+  int StepsToUsable(bool AForward, const std::function<bool(const TqlxLocation&)>& AUsable) const;
+  // Records a place after the current one, replacing everything ahead. The
+  // current place itself (same note and item) only takes the new title and
+  // icon.
   void Add(const TqlxLocation& ALocation);
   void Clear();
 

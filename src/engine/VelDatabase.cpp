@@ -105,6 +105,16 @@ void TVelDatabase::OpenMemory() {
   FConnection = std::make_unique<VelConnection>(db);
 }
 
+void TVelDatabase::CheckDatabaseFile(const QString& AFileName) {
+  const QFileInfo info(AFileName);
+  if (AFileName.isEmpty() || !info.exists()) throw VelErrors::FileDoesNotExist(AFileName);
+  Container::Prefix prefix;
+  Container::ContainerError error;
+  qint64 headerOffset = 0;
+  if (!ContainerVfs::ReadPrefix(info.canonicalFilePath(), prefix, headerOffset, error))
+    throw EVelException(error.code, error.message);
+}
+
 void TVelDatabase::OpenFile() {
   const QFileInfo info(FDatabaseFileName);
   if (FDatabaseFileName.isEmpty() || !info.exists()) throw VelErrors::FileDoesNotExist(FDatabaseFileName);

@@ -55,6 +55,9 @@ class TVelDatabase {
   bool Connected() const;
   void SetConnected(bool value);
   static QString CurrentVersion();
+  // Throws what opening AFileName would throw when the file is missing or
+  // holds no database of this engine, without opening or locking it.
+  static void CheckDatabaseFile(const QString& AFileName);
 
   // Events.
   TPasswordEvent OnPassword;

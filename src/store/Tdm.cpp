@@ -325,7 +325,10 @@ void Tdm::ForgetItemPassword() {
 
 void Tdm::VelDatabasePassword(TVelDatabase& Sender, bool& Continue) {
   QString password;
-  Continue = OnAskFilePassword && OnAskFilePassword(Sender.DatabaseFileName(), password);
+  // The engine asks when the file needs a password and none was given, and
+  // again after each refused one.
+  const bool wasWrong = !Sender.Password().isEmpty();
+  Continue = OnAskFilePassword && OnAskFilePassword(Sender.DatabaseFileName(), wasWrong, password);
   if (Continue) Sender.SetPassword(password);
 }
 

@@ -50,7 +50,8 @@ class Tdm {
 
   // --- Callbacks set by the user interface --------------------------------
   // Asks for the file password of AFileName; true with APassword set on OK.
-  std::function<bool(const QString& AFileName, QString& APassword)> OnAskFilePassword;
+  // AWasWrong: the password tried before was refused.
+  std::function<bool(const QString& AFileName, bool AWasWrong, QString& APassword)> OnAskFilePassword;
   // Asks for the item password; returns the accepted password (UTF-8) or
   // empty for Cancel.
   std::function<QByteArray()> OnAskItemPassword;

@@ -275,6 +275,7 @@ QModelIndex TItemTreeOps::InsertTransferred(TItemTreeModel& tree, int itemID, TA
                    {note, itemID}),
             node);
   UpdateItemOrder(tree, true, node);
+  if (mode == TAddItemType::atChild) MarkHasChildren(tree, target);
   return node;
 }
 

@@ -34,7 +34,9 @@ TItemTreeView::TItemTreeView(QWidget* parent)
   setHeaderHidden(true);
   setUniformRowHeights(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
-  setEditTriggers(QAbstractItemView::EditKeyPressed);
+  // Titles are edited in place after a slow second click or for a new item;
+  // F2 belongs to the window's Rename command, which asks in a dialog.
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
   setDragEnabled(true);
   setAcceptDrops(true);
   setDropIndicatorShown(true);
@@ -176,6 +178,13 @@ void TItemTreeView::keyPressEvent(QKeyEvent* event) {
   if (FSelection) FSelection->ClearRefusal();
   QTreeView::keyPressEvent(event);
   if (FSelection) FSelection->ClearRefusal();
+}
+
+// A command that took the focus (the Rename dialog, for one) must not find a
+// title editor opening behind it.
+void TItemTreeView::focusOutEvent(QFocusEvent* event) {
+  CancelDelayedEdit();
+  QTreeView::focusOutEvent(event);
 }
 
 void TItemTreeView::contextMenuEvent(QContextMenuEvent* event) {

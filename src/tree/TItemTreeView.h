@@ -17,8 +17,8 @@ class TRowSelectStyle;
 //
 // Selection is limited to siblings of one parent; a right click selects; a
 // title is edited in place after a click on the already selected node (when
-// no double click follows within 800 ms) or with F2, not for locked items or
-// a read-only model; typing searches the visible titles. Items are dragged
+// no double click follows within 800 ms and the tree still has the focus),
+// not for locked items or a read-only model; typing searches the visible titles. Items are dragged
 // only within the tree (drops from elsewhere are refused) or out of it, for
 // example onto a note tab, as kDragMimeType data of TItemTreeModel.
 class TItemTreeView : public QTreeView {
@@ -48,6 +48,7 @@ class TItemTreeView : public QTreeView {
   void CollapseSubTree(const QModelIndex& node);
 
   void keyboardSearch(const QString& search) override;
+  bool EditingTitle() const { return state() == EditingState; }
 
  signals:
   void FocusChanged(const QModelIndex& node);                            // after the current node changed
@@ -60,6 +61,7 @@ class TItemTreeView : public QTreeView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TqlxLocation Place(int itemID) { return {1, itemID, QStringLiteral("Item %1").arg(itemID), 0}; }
@@ -44,9 +46,32 @@ TEST(TQLXHistory, ShowingAnItemAfterGoingBackDropsThePlacesAhead) {
   EXPECT_EQ(ItemIDs(history), (std::vector<int>{1, 2, 9}));
   EXPECT_EQ(history.Index(), 2);
   EXPECT_FALSE(history.CanGoForward());
-  // The same place again is recorded again.
+  // The current place shown again is not recorded twice in a row; it takes
+  // the new title. Shown again after another place, it is recorded again.
+  TqlxLocation renamed = Place(9);
+  renamed.Caption = QStringLiteral("Renamed");
+  history.Add(renamed);
+  EXPECT_EQ(ItemIDs(history), (std::vector<int>{1, 2, 9}));
+  EXPECT_EQ(history.History().back().Caption, QStringLiteral("Renamed"));
+  history.Add(Place(2));
   history.Add(Place(9));
-  EXPECT_EQ(ItemIDs(history), (std::vector<int>{1, 2, 9, 9}));
+  EXPECT_EQ(ItemIDs(history), (std::vector<int>{1, 2, 9, 2, 9}));
+}
+
+TEST(TQLXHistory, StepsToUsablePassOverPlacesThatAreGone) {
+  TQLXHistory history;
+  for (int id : {1, 2, 3, 4, 5}) history.Add(Place(id));
+  const auto without = [](std::initializer_list<int> gone) {
+    return [gone](const TqlxLocation& place) { return std::find(gone.begin(), gone.end(), place.ItemID) == gone.end(); };
+  };
+  EXPECT_EQ(history.StepsToUsable(false, without({})), 1);
+  EXPECT_EQ(history.StepsToUsable(false, without({4, 3})), 3);
+  EXPECT_EQ(history.StepsToUsable(false, without({1, 2, 3, 4})), 0);
+  EXPECT_EQ(history.StepsToUsable(true, without({})), 0);
+  history.GoBack();
+  history.GoBack();  // at 3
+  EXPECT_EQ(history.StepsToUsable(true, without({4})), 2);
+  EXPECT_EQ(history.StepsToUsable(true, without({4, 5})), 0);
 }
 
 TEST(TQLXHistory, KeepsOnlyTheNewestTwentyPlaces) {

@@ -31,8 +31,9 @@ TEST_F(NotesTest, FilePasswordIsAskedThroughTheCallback) {
   dm->CloseFile();
 
   int asked = 0;
-  dm->OnAskFilePassword = [&](const QString& name, QString& password) {
+  dm->OnAskFilePassword = [&](const QString& name, bool wasWrong, QString& password) {
     EXPECT_EQ(name, file);
+    EXPECT_EQ(wasWrong, asked > 0) << "the first question follows no refused password";
     password = ++asked == 1 ? QStringLiteral("wrong") : QStringLiteral("secret");
     return true;
   };
@@ -41,7 +42,7 @@ TEST_F(NotesTest, FilePasswordIsAskedThroughTheCallback) {
   EXPECT_EQ(dm->GetNoteRecords(true, false, false).size(), 1u);
   dm->CloseFile();
 
-  dm->OnAskFilePassword = [](const QString&, QString&) { return false; };
+  dm->OnAskFilePassword = [](const QString&, bool, QString&) { return false; };
   try {
     dm->OpenFile(file, QStringLiteral("nope"));
     FAIL() << "Cancel must refuse the open";

@@ -242,6 +242,46 @@ TEST_F(ItemTreeOpsTest, DroppingOntoTheSelectionOrBelowItDoesNothing) {
 
 // --- Transfers ---------------------------------------------------------------------------------
 
+// The folder icon follows children whichever command takes the only child
+// away and brings it back.
+TEST_F(ItemTreeOpsTest, FolderIconFollowsTheChildThereAndBackAgain) {
+  ASSERT_TRUE(dm->CheckSpecialTable(Schema::ItemTableName(Schema::kRecycleBinNoteID), true));
+  TItemTreeModel& bin = Tree(Schema::kRecycleBinNoteID);
+  const auto C = [](TItemTreeModel& tree) { return Node(tree, QStringLiteral("C")); };
+  const auto P = [](TItemTreeModel& tree) { return Node(tree, QStringLiteral("P")); };
+  struct Case {
+    const char* Name;
+    std::function<void(TItemTreeModel&)> Away, Back;
+  };
+  const std::vector<Case> cases{
+      {"left, then right", [&](TItemTreeModel& t) { ops->MoveLeft(t, {C(t)}); },
+       [&](TItemTreeModel& t) { ops->MoveRight(t, {C(t)}); }},
+      {"dragged away, dropped on it",
+       [&](TItemTreeModel& t) { ops->Drop(t, {C(t)}, Node(t, QStringLiteral("Q")), TDropPosition::Below); },
+       [&](TItemTreeModel& t) { ops->Drop(t, {C(t)}, P(t), TDropPosition::On); }},
+      {"Move To after Q, Move To as child",
+       [&](TItemTreeModel& t) {
+         ops->TransferItem(true, t.NoteID(), TAddItemType::atAfter, Node(t, QStringLiteral("Q")), C(t), t.NoteID());
+       },
+       [&](TItemTreeModel& t) { ops->TransferItem(true, t.NoteID(), TAddItemType::atChild, P(t), C(t), t.NoteID()); }},
+      {"to the recycle bin, Move To back as child", [&](TItemTreeModel& t) { ops->DeleteItems(t, {C(t)}, true); },
+       [&](TItemTreeModel& t) {
+         ops->TransferItem(true, Schema::kRecycleBinNoteID, TAddItemType::atChild, P(t), C(bin), t.NoteID());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TItemTreeModel& tree = Given(QStringLiteral("P(C) Q"));
+    c.Away(tree);
+    EXPECT_FALSE(tree.hasChildren(P(tree)));
+    EXPECT_EQ(Icon(tree, QStringLiteral("P")), ItemIcon::kPlain);
+    c.Back(tree);
+    EXPECT_EQ(TreeShape(tree), QStringLiteral("P(C) Q"));
+    EXPECT_EQ(Icon(tree, QStringLiteral("P")), ItemIcon::kParent);
+    ExpectFileMatches(tree);
+  }
+}
+
 TEST_F(ItemTreeOpsTest, CopyingSeveralItemsAfterATargetKeepsTheirOrder) {
   TItemTreeModel& dest = Given(QStringLiteral("T U"));
   TItemTreeModel& source = Given(QStringLiteral("A(A1) B C"));

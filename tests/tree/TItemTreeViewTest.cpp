@@ -111,7 +111,7 @@ TEST_F(ItemTreeViewTest, RightClickSelectsAndAsksForTheTreeMenu) {
   ASSERT_EQ(menu.size(), 1);
   EXPECT_EQ(menu.front().front().toPoint(), view.viewport()->mapToGlobal(local));
 
-  QTest::keyClick(&view, Qt::Key_F2);  // no menu while a title is being edited
+  view.edit(view.currentIndex());  // no menu while a title is being edited
   ASSERT_TRUE(Editing());
   QApplication::sendEvent(view.viewport(), &click);
   EXPECT_EQ(menu.size(), 1);
@@ -121,7 +121,7 @@ TEST_F(ItemTreeViewTest, TitlesAreEditedInPlaceUnlessLockedOrReadOnly) {
   QSignalSpy edited(&model, &TItemTreeModel::TitleEdited);
   model.Info(At(QStringLiteral("Apple"))).ReadOnly = true;
   view.SetFocusedNode(At(QStringLiteral("Apple")));
-  QTest::keyClick(&view, Qt::Key_F2);
+  view.edit(view.currentIndex());
   EXPECT_FALSE(Editing());
 
   view.SetFocusedNode(At(QStringLiteral("Banana")));
@@ -136,6 +136,10 @@ TEST_F(ItemTreeViewTest, TitlesAreEditedInPlaceUnlessLockedOrReadOnly) {
   EXPECT_EQ(model.Info(At(QStringLiteral("Banana"))).ID, model.Info(edited.front().at(0).toModelIndex()).ID);
 
   model.SetReadOnly(true);
+  view.edit(view.currentIndex());
+  EXPECT_FALSE(Editing());
+  // F2 is the window's Rename command: the view itself never starts editing on a key.
+  model.SetReadOnly(false);
   QTest::keyClick(&view, Qt::Key_F2);
   EXPECT_FALSE(Editing());
 }

@@ -109,7 +109,12 @@ void TFilePasswordDialog::ShowHint() {
                            hint.isEmpty() ? QStringLiteral("No password hint is set for this file.") : hint);
 }
 
-bool AskFilePassword(const QString& AFileName, QString& APassword) {
+void ShowIncorrectPassword(QWidget* AParent) {
+  QMessageBox::critical(AParent, qlx::kProgramName, QStringLiteral("Incorrect password!"));
+}
+
+bool AskFilePassword(const QString& AFileName, bool AWasWrong, QString& APassword) {
+  if (AWasWrong) ShowIncorrectPassword(QApplication::activeWindow());
   TFilePasswordDialog dialog(AFileName, QApplication::activeWindow());
   if (dialog.exec() != QDialog::Accepted) return false;
   APassword = dialog.Password();
@@ -152,7 +157,8 @@ void TItemPasswordDialog::accept() {
     QDialog::accept();
     return;
   }
-  FPassword->clear();
+  ShowIncorrectPassword(this);
+  FPassword->selectAll();
   FPassword->setFocus();
 }
 

@@ -28,7 +28,8 @@ class TFilePasswordDialog : public QDialog {
 };
 
 // Asks for the item password of the open file, showing its hint. OK with a
-// password the file's verifier rejects empties the box and keeps asking.
+// password the file's verifier rejects says so, selects the typed text and
+// keeps asking.
 class TItemPasswordDialog : public QDialog {
   Q_OBJECT
 
@@ -82,8 +83,12 @@ class TSetItemPasswordDialog : public QDialog {
 };
 
 // The file password of AFileName typed into TFilePasswordDialog; false on
-// Cancel. Fits the store's OnAskFilePassword.
-bool AskFilePassword(const QString& AFileName, QString& APassword);
+// Cancel. After a refused password it first says so. Fits the store's
+// OnAskFilePassword.
+bool AskFilePassword(const QString& AFileName, bool AWasWrong, QString& APassword);
+
+// The error every password prompt shows for a refused password.
+void ShowIncorrectPassword(QWidget* AParent);
 
 // The accepted item password (UTF-8), or empty for Cancel. Fits the store's
 // OnAskItemPassword.

@@ -329,13 +329,13 @@ const std::vector<TCommandDef>& CommandDefs() {
       {.Name = "NoteProperties", .Caption = "Tab &Properties", .Need = N::FileWritable,
        .Hint = "Tab Properties|Order, show, name and colour the tabs"},
       // Tree
-      {.Name = "TreeAddItemAfter", .Caption = "Add Item &After", .Need = N::FileWritable,
+      {.Name = "TreeAddItemAfter", .Caption = "Add Item &After", .Need = N::ItemsAddable,
        .Hint = "Add Item After|Add an item after the focused one", .Keys = "Ins", .Scope = TScope::Tree},
-      {.Name = "TreeAddItemBefore", .Caption = "Add Item &Before", .Need = N::FileWritable,
+      {.Name = "TreeAddItemBefore", .Caption = "Add Item &Before", .Need = N::ItemsAddable,
        .Hint = "Add Item Before|Add an item before the focused one"},
-      {.Name = "TreeAddChildItem", .Caption = "Add &Child Item", .Need = N::FileWritable,
+      {.Name = "TreeAddChildItem", .Caption = "Add &Child Item", .Need = N::ItemsAddable,
        .Hint = "Add Child Item|Add an item below the focused one", .Keys = "Alt+Ins", .Scope = TScope::Tree},
-      {.Name = "TreeAddItemBatch", .Caption = "Add Item Batch...", .Need = N::FileWritable,
+      {.Name = "TreeAddItemBatch", .Caption = "Add Item Batch...", .Need = N::ItemsAddable,
        .Hint = "Add many items from indented lines"},
       {.Name = "TreeRenameItem", .Caption = "&Rename Item", .Need = N::FileWritable,
        .Hint = "Rename Item|Rename the focused item", .Keys = "F2"},
@@ -365,7 +365,7 @@ const std::vector<TCommandDef>& CommandDefs() {
        .Hint = "Collapse the focused item and everything below it"},
       {.Name = "TreeCopyToClipboard", .Caption = "Copy To Clipboard", .Need = N::FileOpen,
        .Hint = "Copy the selected items with their subtrees"},
-      {.Name = "TreePasteFromClipboard", .Caption = "Paste From Clipboard", .Need = N::FileWritable,
+      {.Name = "TreePasteFromClipboard", .Caption = "Paste From Clipboard", .Need = N::ItemsAddable,
        .Hint = "Paste copied items below the focused item"},
       {.Name = "TreeCopyTo", .Caption = "&Copy To...", .Need = N::FileWritable,
        .Hint = "Copy the selected items to another place"},
@@ -822,6 +822,7 @@ bool TMainActions::Allowed(TActionNeed need) const {
     case N::Always: return true;
     case N::FileOpen: return FFileOpen;
     case N::FileWritable: return FFileOpen && !FFileReadOnly;
+    case N::ItemsAddable: return FFileOpen && !FFileReadOnly && !FRecycleBinActive;
     case N::Editor: return FEditorEditable;
     case N::Modified: return FPageModified;
     case N::EditIdle: break;  // decided per command
@@ -849,6 +850,7 @@ void TMainActions::EnableActions(bool fileOpen, bool fileReadOnly) {
   FFileReadOnly = fileReadOnly;
   ApplyAll(N::FileOpen);
   ApplyAll(N::FileWritable);
+  ApplyAll(N::ItemsAddable);
   ApplyMenus();
 }
 
@@ -870,8 +872,9 @@ void TMainActions::UpdateEditCommands(const TEditState& state) {
   Action(u"InsertClipboardMonitor")->setChecked(state.ClipboardMonitorOn);
 }
 
-void TMainActions::SetDeleteTabEmptiesBin(bool recycleBinActive) {
+void TMainActions::SetRecycleBinActive(bool recycleBinActive) {
   FRecycleBinActive = recycleBinActive;
+  ApplyAll(N::ItemsAddable);
   ApplyDeleteTabCaption();
 }
 

@@ -27,6 +27,7 @@ enum class TActionNeed {
   Always,        // in every state
   FileOpen,      // a notes file is open
   FileWritable,  // a notes file is open and not read-only
+  ItemsAddable,  // writable, and the active note takes new items (not the recycle bin)
   Editor,        // the page editor is neither read-only nor disabled
   EditIdle,      // decided by the idle update of the edit commands
   Modified,      // the page has unsaved changes (Save)
@@ -127,9 +128,9 @@ class TMainActions : public QObject {
   // Paste As..., Go Back and Go Forward, and the check of the clipboard monitor.
   void UpdateEditCommands(const TEditState& state);
 
-  // Delete Tab reads "Empty Recycle &Bin" while the recycle bin is the
-  // active tab, and "D&elete Tab" otherwise.
-  void SetDeleteTabEmptiesBin(bool recycleBinActive);
+  // While the recycle bin is the active tab, Delete Tab reads "Empty
+  // Recycle &Bin" instead of "D&elete Tab" and nothing adds items.
+  void SetRecycleBinActive(bool recycleBinActive);
 
   // Captions and hints of every command, menu and tool bar from the section
   // "Main" of the language file: a command by its object name (key and

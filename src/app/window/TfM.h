@@ -31,6 +31,7 @@ class TLockPanel;
 class TMainActions;
 class TMainStatusBar;
 class TPageEditor;
+struct TCaretFormat;
 class TTaskPane;
 class Tdm;
 
@@ -115,6 +116,7 @@ class TfM : public QMainWindow {
   void EnableActions(bool AFileIsOpened, bool AFileIsReadOnly, bool AEditorIsReadOnly);
   void EnableControls(bool AEnable);
   void UpdateEditorActions();
+  void ShowCaretFormat(const TCaretFormat& AFormat);
   void UpdateCaption();
   void ToggleTreePanel();
   void ToggleFocus();
@@ -136,6 +138,8 @@ class TfM : public QMainWindow {
   bool JumpToItem(const QUuid& AGuid);
   // Steps back (or ahead) ASteps places in the history and jumps there.
   void HistoryJump(bool AForward, int ASteps);
+  int HistorySteps(bool AForward) const;
+  QModelIndex PlaceNode(const TqlxLocation& APlace) const;
   const TQLXHistory& History() const { return FHistory; }
   // Gives ANode of the active note a GUID when it has none; returns it.
   QUuid CheckGuid(const QModelIndex& ANode);
@@ -227,6 +231,9 @@ class TfM : public QMainWindow {
 
   // Opening and closing
   bool OpenConnection(const QString& FN, const QString& APassword);
+  bool CheckNotesFile(const QString& FN);
+  void ShowOpenError(const std::exception& AError);
+  void OpenInNewWindow(const QString& FN);
   void CloseFailedOpen();
   bool CheckTableVersion();
   void LoadNotes(int ALastNoteID, int ALastItemID);

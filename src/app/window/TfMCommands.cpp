@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -76,7 +77,7 @@ void TfM::BindFileCommands() {
     const QString file = QFileDialog::getOpenFileName(this, QString(), folder, QString::fromLatin1(kNotesFilter));
     if (file.isEmpty()) return;
     FCfg.LastOpenPath = QFileInfo(file).absolutePath();
-    if (FSetting.MultipleApp && FileIsOpen()) qlx::LaunchInstance(file, false);
+    if (FSetting.MultipleApp && FileIsOpen()) OpenInNewWindow(file);
     else NoteFileOpen(file, QString(), -1, -1);
   });
   auto* recent = new QMenu(this);
@@ -131,7 +132,7 @@ void TfM::FillRecentMenu(QMenu& AMenu) {
 void TfM::MRUOpen(const QString& APath) {
   const QFileInfo info(APath);
   if (info.isFile() && info.suffix().toLower() == QStringLiteral("qlx")) {
-    if (FSetting.MultipleApp && FileIsOpen()) qlx::LaunchInstance(APath, false);
+    if (FSetting.MultipleApp && FileIsOpen()) OpenInNewWindow(APath);
     else NoteFileOpen(APath, QString(), -1, -1);
   } else if (info.isDir()) {
     const QString file = QFileDialog::getOpenFileName(this, QString(), APath, QString::fromLatin1(kNotesFilter));
@@ -270,17 +271,30 @@ void TfM::BindEditorCommands() {
     const double size = text.toDouble(&ok);
     if (ok && size > 0) FEditor->SetFontPointSize(size);
   });
-  connect(FEditor, &TPageEditor::CurrentFormatChanged, this, [this](const QTextCharFormat& format) {
-    FUpdatingFormat = true;
-    const QFont font = format.font();
-    FActions->FontNameBox()->setCurrentFont(font);
-    FActions->FontSizeBox()->setCurrentText(QString::number(font.pointSizeF()));
-    FActions->Action(u"FormatBold")->setChecked(font.bold());
-    FActions->Action(u"FormatItalic")->setChecked(font.italic());
-    FActions->Action(u"FormatUnderline")->setChecked(font.underline());
-    FActions->Action(u"FormatStrikeOut")->setChecked(font.strikeOut());
-    FUpdatingFormat = false;
-  });
+  connect(FEditor, &TPageEditor::CaretFormatChanged, this, &TfM::ShowCaretFormat);
+}
+
+// The font boxes and the format commands show the format at the caret, or
+// what the whole selection shares.
+void TfM::ShowCaretFormat(const TCaretFormat& AFormat) {
+  const QScopedValueRollback updating(FUpdatingFormat, true);
+  if (AFormat.Family.isEmpty()) FActions->FontNameBox()->setEditText(QString());
+  else FActions->FontNameBox()->setCurrentFont(QFont(AFormat.Family));
+  FActions->FontSizeBox()->setCurrentText(AFormat.PointSize > 0 ? QString::number(AFormat.PointSize) : QString());
+  FActions->Action(u"FormatBold")->setChecked(AFormat.Bold);
+  FActions->Action(u"FormatItalic")->setChecked(AFormat.Italic);
+  FActions->Action(u"FormatUnderline")->setChecked(AFormat.Underline);
+  FActions->Action(u"FormatStrikeOut")->setChecked(AFormat.StrikeOut);
+  const char16_t* alignment = u"FormatAlignLeft";
+  if (AFormat.Alignment == Qt::AlignHCenter) alignment = u"FormatAlignCenter";
+  else if (AFormat.Alignment == Qt::AlignRight) alignment = u"FormatAlignRight";
+  else if (AFormat.Alignment == Qt::AlignJustify) alignment = u"FormatJustify";
+  FActions->Action(alignment)->setChecked(true);
+  // Bullet styles are -1 to -3 (disc, circle, square); numbered styles
+  // follow from -4 (decimal) down.
+  const QTextListFormat::Style list = AFormat.ListStyle;
+  FActions->Action(u"FormatBullets")->setChecked(list >= QTextListFormat::ListSquare && list <= QTextListFormat::ListDisc);
+  FActions->Action(u"FormatNumbering")->setChecked(list <= QTextListFormat::ListDecimal);
 }
 
 void TfM::BindViewCommands() {

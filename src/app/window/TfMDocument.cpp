@@ -26,6 +26,8 @@
 #include "config/TQLXSetting.h"
 #include "editor/widget/TPageEditor.h"
 #include "engine/EVelException.h"
+#include "engine/VelDatabase.h"
+#include "platform/LaunchInstance.h"
 #include "platform/TInstanceChannel.h"
 #include "protection/ItemCipher.h"
 #include "store/Schema.h"
@@ -63,6 +65,8 @@ QString TfM::OpenFileName() const { return FileIsOpen() ? FDm.GetDatabaseFileNam
 
 int TfM::NoteFileOpen(const QString& FN, const QString& APassword, int ALastNoteID, int ALastItemID) {
   if (FileIsOpen() && OpenFileName() == FN) return 0;
+  // A file that cannot be opened is refused before the open file is closed.
+  if (!CheckNotesFile(FN)) return 0;
 
   qlx::TFileLock newLock;
   if (!newLock.Acquire(FN)) {
@@ -112,21 +116,40 @@ bool TfM::OpenConnection(const QString& FN, const QString& APassword) {
   try {
     FDm.OpenFile(FN, APassword);
     return true;
-  } catch (const EVelException& error) {
-    CloseFailedOpen();
-    if (error.NativeErrorCode() == VelError::IncorrectPassword) return false;
-    if (error.NativeErrorCode() == VelError::InvalidFileFormat) {
-      QMessageBox::critical(this, qlx::kProgramName,
-                            QStringLiteral("Invalid QLX file:  ") + QString::fromUtf8(error.what()));
-      return false;
-    }
-    QMessageBox::critical(this, qlx::kProgramName, QString::fromUtf8(error.what()));
-    return false;
   } catch (const std::exception& error) {
     CloseFailedOpen();
-    QMessageBox::critical(this, qlx::kProgramName, QString::fromUtf8(error.what()));
+    ShowOpenError(error);
     return false;
   }
+}
+
+// Whether FN can be a notes file (it exists and holds a database of the
+// engine); otherwise the error opening it would give is shown.
+bool TfM::CheckNotesFile(const QString& FN) {
+  try {
+    TVelDatabase::CheckDatabaseFile(FN);
+    return true;
+  } catch (const std::exception& error) {
+    ShowOpenError(error);
+    return false;
+  }
+}
+
+// A refused password says nothing (its dialog has said it); a file of
+// another kind is an "Invalid QLX file"; anything else shows its message.
+void TfM::ShowOpenError(const std::exception& AError) {
+  const auto* engineError = dynamic_cast<const EVelException*>(&AError);
+  if (engineError && engineError->NativeErrorCode() == VelError::IncorrectPassword) return;
+  QString text = QString::fromUtf8(AError.what());
+  if (engineError && engineError->NativeErrorCode() == VelError::InvalidFileFormat)
+    text.prepend(QStringLiteral("Invalid QLX file:  "));
+  QMessageBox::critical(this, qlx::kProgramName, text);
+}
+
+// Starts another window on the notes file FN; a file that cannot be opened
+// gets its error here, and no window starts for it.
+void TfM::OpenInNewWindow(const QString& FN) {
+  if (CheckNotesFile(FN)) qlx::LaunchInstance(FN, false);
 }
 
 void TfM::CloseFailedOpen() {
@@ -433,9 +456,11 @@ void TfM::ClearWindowForNoFile() {
   UpdateCaption();
   ForgetCustomIcons();
   FModified = false;
-  for (int panel : {2, 3, 4}) FStatusBar->SetPanelText(panel, QString());
-  FStatusBar->SetPanelImage(5, images::kNotEncrypted);
-  FStatusBar->SetPanelImage(7, images::kNoAttachments);
+  // Every panel about the file and its item goes blank, as at start.
+  for (int panel = 1; panel < TMainStatusBar::kPanelCount; ++panel) {
+    FStatusBar->SetPanelText(panel, QString());
+    FStatusBar->SetPanelImage(panel, -1);
+  }
   FTabBar->setVisible(false);
 }
 

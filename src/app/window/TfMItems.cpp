@@ -70,8 +70,8 @@ void TfM::UpdateEditorActions() {
   auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
   state.TitleEditing = box && ActiveTree() && ActiveTree()->isAncestorOf(box);
   state.ClipboardHasText = !QApplication::clipboard()->text().isEmpty();
-  state.CanGoBack = FHistory.CanGoBack();
-  state.CanGoForward = FHistory.CanGoForward();
+  state.CanGoBack = HistorySteps(false) > 0;
+  state.CanGoForward = HistorySteps(true) > 0;
   FActions->UpdateEditCommands(state);
 }
 
@@ -398,7 +398,8 @@ void TfM::OnTitleEdited(TNoteView* ANote, const QModelIndex& ANode, const QStrin
 void TfM::RenameItemCommand() {
   TNoteView* note = ActiveNote();
   const QModelIndex node = FocusedNode();
-  if (!note || !node.isValid() || FFileIsReadonly) return;
+  // One rename at a time: a title being edited in place is renamed there.
+  if (!note || !node.isValid() || FFileIsReadonly || note->View->EditingTitle()) return;
   QString title = note->Model->Info(node).Caption;
   for (;;) {
     bool ok = false;

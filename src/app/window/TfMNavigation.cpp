@@ -42,8 +42,8 @@ QModelIndex FindGuid(const TItemTreeModel& ATree, const QUuid& AGuid) {
 
 void TfM::BindNavigationCommands() {
   BuildTaskPane();
-  FActions->Bind(u"TreeGoBack", [this] { HistoryJump(false, 1); });
-  FActions->Bind(u"TreeGoForward", [this] { HistoryJump(true, 1); });
+  FActions->Bind(u"TreeGoBack", [this] { HistoryJump(false, HistorySteps(false)); });
+  FActions->Bind(u"TreeGoForward", [this] { HistoryJump(true, HistorySteps(true)); });
   for (const bool forward : {false, true}) {
     auto* menu = new QMenu(this);
     connect(menu, &QMenu::aboutToShow, this, [this, menu, forward] { FillHistoryMenu(*menu, forward); });
@@ -117,7 +117,21 @@ void TfM::HistoryJump(bool AForward, int ASteps) {
   UpdateEditorActions();
 }
 
-// The places before (after) the current one, nearest first.
+// The item of a recorded place as it is now; invalid when its item or its
+// note's tab is gone.
+QModelIndex TfM::PlaceNode(const TqlxLocation& APlace) const {
+  if (TabIndexOfID(APlace.NoteID) < 0) return {};
+  return NoteOfID(APlace.NoteID)->Model->IndexOfID(APlace.ItemID);
+}
+
+// Steps back (or ahead) to the nearest recorded place whose item still
+// exists; 0 when there is none.
+int TfM::HistorySteps(bool AForward) const {
+  return FHistory.StepsToUsable(AForward, [this](const TqlxLocation& APlace) { return PlaceNode(APlace).isValid(); });
+}
+
+// The places before (after) the current one whose items still exist,
+// nearest first, under their current titles.
 void TfM::FillHistoryMenu(QMenu& AMenu, bool AForward) {
   AMenu.clear();
   const std::vector<TqlxLocation>& places = FHistory.History();
@@ -125,7 +139,9 @@ void TfM::FillHistoryMenu(QMenu& AMenu, bool AForward) {
   for (int steps = 1;; ++steps) {
     const int index = FHistory.Index() + direction * steps;
     if (index < 0 || index >= int(places.size())) break;
-    const QString caption = places[index].Caption;
+    const QModelIndex node = PlaceNode(places[index]);
+    if (!node.isValid()) continue;
+    const QString caption = NoteOfID(places[index].NoteID)->Model->Info(node).Caption;
     QAction* entry = AMenu.addAction(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
     entry->setToolTip(caption);
     entry->setStatusTip(caption);

@@ -258,7 +258,7 @@ bool TfM::TabChanging(int AFrom, int ATo) {
 void TfM::ShowActiveNote(bool ALoad) {
   TNoteView* note = ActiveNote();
   const bool bin = note && note->Note.ID == Schema::kRecycleBinNoteID;
-  FActions->SetDeleteTabEmptiesBin(bin);
+  FActions->SetRecycleBinActive(bin);
   FEditor->ClearPage();
   if (!note) {
     ClearEditorNoItem();

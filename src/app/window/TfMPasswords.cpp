@@ -132,7 +132,7 @@ void TfM::UnlockItem() {
   QByteArray password = FLockPanel->Password().toUtf8();
   const TWipeOnExit wipe(password);
   if (!Tdm::PassIsRight(password)) {
-    QMessageBox::critical(this, qlx::kProgramName, QStringLiteral("Incorrect password!"));
+    ShowIncorrectPassword(this);
     FLockPanel->SelectPassword();
     return;
   }

@@ -95,7 +95,9 @@ TPageEditor::TPageEditor(QWidget* parent) : QTextEdit(parent) {
   ConnectDocument();
   connect(this, &QTextEdit::cursorPositionChanged, this, &TPageEditor::CaretMoved);
   connect(this, &QTextEdit::selectionChanged, this, &TPageEditor::CaretMoved);
-  connect(this, &QTextEdit::currentCharFormatChanged, this, &TPageEditor::CurrentFormatChanged);
+  connect(this, &QTextEdit::cursorPositionChanged, this, &TPageEditor::EmitCaretFormat);
+  connect(this, &QTextEdit::selectionChanged, this, &TPageEditor::EmitCaretFormat);
+  connect(this, &QTextEdit::currentCharFormatChanged, this, &TPageEditor::EmitCaretFormat);
 
   connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TPageEditor::ApplyPendingScroll);
   const auto dropPendingScroll = [this] { FPendingScroll = -1; };
@@ -105,7 +107,10 @@ TPageEditor::TPageEditor(QWidget* parent) : QTextEdit(parent) {
 
 void TPageEditor::ConnectDocument() {
   connect(document(), &QTextDocument::contentsChanged, this, [this] {
-    if (!FReplacing) emit PageModified();
+    if (FReplacing) return;
+    emit PageModified();
+    // Paragraph formats (alignment, lists) change without moving the caret.
+    EmitCaretFormat();
   });
 }
 
@@ -137,6 +142,7 @@ void TPageEditor::ReplaceDocument(Replace replace) {
   UpdateLineWrap();
   horizontalScrollBar()->setValue(0);
   verticalScrollBar()->setValue(0);
+  EmitCaretFormat();
 }
 
 bool TPageEditor::LoadPage(QByteArrayView bytes, QString* error) {
@@ -414,6 +420,55 @@ bool TPageEditor::InsertPage(const QByteArray& page) {
   ensureCursorVisible();
   return true;
 }
+
+TCaretFormat TPageEditor::CaretFormat() const {
+  const QFont pageFont = document()->defaultFont();
+  const auto resolved = [&](const QTextCharFormat& format) { return format.font().resolve(pageFont); };
+  const QTextCursor cursor = textCursor();
+  TCaretFormat shown;
+
+  const auto take = [&shown](const QFont& font) {
+    shown.Family = font.family();
+    shown.PointSize = font.pointSizeF();
+    shown.Bold = font.bold();
+    shown.Italic = font.italic();
+    shown.Underline = font.underline();
+    shown.StrikeOut = font.strikeOut();
+  };
+  take(resolved(cursor.charFormat()));
+  if (cursor.hasSelection()) {
+    bool first = true;
+    const int start = cursor.selectionStart(), end = cursor.selectionEnd();
+    for (const QTextBlock& block : SelectedBlocks(cursor)) {
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.position() >= end || fragment.position() + fragment.length() <= start) continue;
+        const QFont font = resolved(fragment.charFormat());
+        if (first) {
+          take(font);
+          first = false;
+          continue;
+        }
+        if (font.family() != shown.Family) shown.Family.clear();
+        if (font.pointSizeF() != shown.PointSize) shown.PointSize = 0;
+        shown.Bold = shown.Bold && font.bold();
+        shown.Italic = shown.Italic && font.italic();
+        shown.Underline = shown.Underline && font.underline();
+        shown.StrikeOut = shown.StrikeOut && font.strikeOut();
+      }
+    }
+  }
+
+  const QTextBlock block = cursor.block();
+  const Qt::Alignment horizontal = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+  if (horizontal & Qt::AlignJustify) shown.Alignment = Qt::AlignJustify;
+  else if (horizontal & Qt::AlignHCenter) shown.Alignment = Qt::AlignHCenter;
+  else if (horizontal & (Qt::AlignRight | Qt::AlignTrailing)) shown.Alignment = Qt::AlignRight;
+  if (const QTextList* list = block.textList()) shown.ListStyle = list->format().style();
+  return shown;
+}
+
+void TPageEditor::EmitCaretFormat() { emit CaretFormatChanged(CaretFormat()); }
 
 int RulerTextWidthPixels(double pageWidthInches, double marginLeftMm, double marginRightMm,
                          double dpi) {

@@ -9,6 +9,24 @@
 #include "config/TQLXSetting.h"
 #include "editor/EditorSelection.h"
 
+// What the format controls show: the format at the caret (that of the text
+// typed next), or, with a selection, what the whole selection shares. A
+// character property is on only when every selected character has it; the
+// family and size are empty (0) when the selection mixes them. Paragraph
+// properties are those of the caret's paragraph.
+struct TCaretFormat {
+  QString Family;
+  qreal PointSize = 0;
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  Qt::Alignment Alignment = Qt::AlignLeft;  // one of Left, HCenter, Right, Justify
+  QTextListFormat::Style ListStyle = QTextListFormat::ListStyleUndefined;  // not in a list
+
+  bool operator==(const TCaretFormat&) const = default;
+};
+
 // The page editor: a rich-text editor of one page.
 //
 // The editor keeps a blank border of kMarginLeft, kMarginTop and kMarginRight
@@ -93,10 +111,14 @@ class TPageEditor : public QTextEdit {
   void ChangeIndent(int delta);
   void DeleteSelection();
 
+  TCaretFormat CaretFormat() const;
+
  signals:
   void PageModified();  // every change of the document except loading and clearing
   void CaretMoved();    // caret or selection moved
-  void CurrentFormatChanged(const QTextCharFormat& format);
+  // The caret moved, the selection changed or the text was formatted: the
+  // format controls should show this.
+  void CaretFormatChanged(const TCaretFormat& format);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -114,6 +136,7 @@ class TPageEditor : public QTextEdit {
   void ApplyPendingScroll();
   void SetCharProperty(int property, const QVariant& value);
   bool InsertPage(const QByteArray& page);
+  void EmitCaretFormat();
 
   qlx::TQLXWordWrap FWrapMode = qlx::TQLXWordWrap::wwWindow;
   int FRulerTextWidth = 0;

@@ -92,9 +92,9 @@ const TListedCommand kListedCommands[] = {
     {"Tab", "&Rename Tab...", N::FileWritable},
     {"Tab", "D&elete Tab", N::FileWritable},
     {"Tab", "Tab &Properties", N::FileWritable},
-    {"Tree", "Add Item &Before", N::FileWritable},
-    {"Tree", "Add Item &After", N::FileWritable},
-    {"Tree", "Add &Child Item", N::FileWritable},
+    {"Tree", "Add Item &Before", N::ItemsAddable},
+    {"Tree", "Add Item &After", N::ItemsAddable},
+    {"Tree", "Add &Child Item", N::ItemsAddable},
     {"Tree", "&Delete Item", N::FileWritable},
     {"Tree", "&Rename Item", N::FileWritable},
     {"Tree", "&Sort...", N::FileWritable},
@@ -108,7 +108,7 @@ const TListedCommand kListedCommands[] = {
     {"Tree", "&Right", N::FileWritable},
     {"Tree", "&Copy To...", N::FileWritable},
     {"Tree", "&Move To...", N::FileWritable},
-    {"Tree", "Paste From Clipboard", N::FileWritable},
+    {"Tree", "Paste From Clipboard", N::ItemsAddable},
     {"Format", "Format Painter", N::FileWritable},
     {"Attachments", "&Add Attachments...", N::FileWritable},
     {"Attachments", "Add &Shortcuts (File)...", N::FileWritable},
@@ -187,7 +187,7 @@ TEST_F(MainActionsTest, ReadOnlyFileKeepsReadingCommandsAndDisablesEveryWritingO
     EXPECT_TRUE(Enabled(reading)) << reading;
   for (QAction* action : actions.All()) {
     const TActionNeed need = actions.Need(action->objectName());
-    if (need == N::FileOpen || need == N::FileWritable) {
+    if (need == N::FileOpen || need == N::FileWritable || need == N::ItemsAddable) {
       EXPECT_EQ(action->isEnabled(), need == N::FileOpen) << qPrintable(action->objectName());
     }
   }
@@ -201,6 +201,25 @@ TEST_F(MainActionsTest, ReadOnlyFileKeepsReadingCommandsAndDisablesEveryWritingO
   EXPECT_FALSE(Enabled("TreeDeleteItem"));
   EXPECT_TRUE(Enabled("ActionFileOpen"));
   EXPECT_FALSE(actions.Menu(u"TabsList")->menuAction()->isEnabled());
+}
+
+TEST_F(MainActionsTest, RecycleBinTabTakesNoNewItems) {
+  BindAll();
+  actions.EnableActions(true, false);
+  actions.SetRecycleBinActive(true);
+  for (const char* adding :
+       {"TreeAddItemAfter", "TreeAddItemBefore", "TreeAddChildItem", "TreeAddItemBatch", "TreePasteFromClipboard"})
+    EXPECT_FALSE(Enabled(adding)) << adding;
+  for (const char* acting : {"TreeDeleteItem", "TreeMoveTo", "TreeCopyTo", "TreeRenameItem"})
+    EXPECT_TRUE(Enabled(acting)) << acting;
+  EXPECT_EQ(actions.Action(u"NoteRemoveNote")->text(), QStringLiteral("Empty Recycle &Bin"));
+
+  actions.EnableActions(false, false);  // the file's state and the tab's combine
+  actions.EnableActions(true, false);
+  EXPECT_FALSE(Enabled("TreeAddItemAfter"));
+  actions.SetRecycleBinActive(false);
+  EXPECT_TRUE(Enabled("TreeAddItemAfter"));
+  EXPECT_EQ(actions.Action(u"NoteRemoveNote")->text(), QStringLiteral("D&elete Tab"));
 }
 
 TEST_F(MainActionsTest, CommandsNeverBoundStayDisabledInEveryState) {
@@ -331,9 +350,9 @@ TEST_F(MainActionsTest, CheckingCommandsReportTheirStateAndRadioGroupsExcludeEac
 }
 
 TEST_F(MainActionsTest, DeleteTabReadsEmptyRecycleBinWhileTheBinIsActive) {
-  actions.SetDeleteTabEmptiesBin(true);
+  actions.SetRecycleBinActive(true);
   EXPECT_EQ(actions.Action(u"NoteRemoveNote")->text(), QStringLiteral("Empty Recycle &Bin"));
-  actions.SetDeleteTabEmptiesBin(false);
+  actions.SetRecycleBinActive(false);
   EXPECT_EQ(actions.Action(u"NoteRemoveNote")->text(), QStringLiteral("D&elete Tab"));
 }
 
@@ -356,7 +375,7 @@ TEST_F(MainActionsTest, LanguageFileRenamesByObjectNameInSectionMainAndEnglishCo
   actions.BuildToolBars(&window);
 
   actions.Translate(french);
-  actions.SetDeleteTabEmptiesBin(true);
+  actions.SetRecycleBinActive(true);
   QAction* open = actions.Action(u"ActionFileOpen");
   EXPECT_EQ(open->text(), QStringLiteral("&Ouvrir..."));
   EXPECT_EQ(open->statusTip(), QStringLiteral("Ouvrir un fichier de notes"));

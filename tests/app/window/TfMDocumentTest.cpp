@@ -280,3 +280,46 @@ TEST_F(TfMDocumentTest, DroppedFilesOpenOnlyTheFirstNotesFile) {
   Window().OpenDroppedFiles({Path(QStringLiteral("upper.QLX")), file, Path(QStringLiteral("second.qlx"))});
   EXPECT_EQ(Window().OpenFileName(), file);
 }
+
+// A file that is no notes file is refused where it was chosen: the open file
+// stays open, and with several windows allowed no other window starts for it.
+TEST_F(TfMDocumentTest, OpeningAFileOfAnotherKindLeavesTheOpenFileAsItWas) {
+  const QString file = MakeTwoNoteFile();
+  const QString garbage = Path(QStringLiteral("garbage.qlx"));
+  QFile out(garbage);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(QByteArray(4096, 'x'));
+  out.close();
+  Window().NoteFileOpen(file, QString(), alpha, a2);
+  ASSERT_TRUE(Window().FileIsOpen());
+
+  for (const bool severalWindows : {false, true}) {
+    SCOPED_TRACE(severalWindows ? "several windows" : "one window");
+    setting->MultipleApp = severalWindows;
+    Answer(QMessageBox::Ok);
+    Window().MRUOpen(garbage);
+    EXPECT_TRUE(answered.startsWith(QStringLiteral("Invalid QLX file:  "))) << answered.toStdString();
+    EXPECT_EQ(Window().OpenFileName(), file);
+    EXPECT_EQ(Window().TabBar()->count(), 2);
+    EXPECT_EQ(Window().ActiveNote()->Model->Info(Window().FocusedNode()).ID, a2);
+  }
+}
+
+TEST_F(TfMDocumentTest, ClosingClearsEveryPanelAboutTheFile) {
+  TMainStatusBar* bar = Window().MainStatusBar();
+  const auto panels = [bar] {
+    QStringList shown;
+    for (int panel = 1; panel < TMainStatusBar::kPanelCount; ++panel)
+      shown << QStringLiteral("%1:%2").arg(bar->PanelText(panel)).arg(bar->PanelImage(panel));
+    return shown;
+  };
+  const QStringList blank(TMainStatusBar::kPanelCount - 1, QStringLiteral(":-1"));
+  setting->AutoSaveClose = true;
+  Window().NoteFileOpen(MakeTwoNoteFile(), QString(), alpha, a1);
+  TypeIntoPage(Window().Editor(), QStringLiteral("unsaved"));
+  ASSERT_FALSE(bar->PanelText(1).isEmpty());  // the item's position
+  ASSERT_GE(bar->PanelImage(6), 0);           // the save state
+
+  Window().NoteFileClose(true);
+  EXPECT_EQ(panels(), blank);
+}

@@ -147,6 +147,30 @@ TEST_F(TfMNavigationTest, BackListEntriesJumpSeveralStepsWithoutRecording) {
   EXPECT_EQ(Window().History().Index(), 2);
 }
 
+// The Back list shows each place under its title of now, records a place
+// shown again only once, and passes over places whose item is gone.
+TEST_F(TfMNavigationTest, BackListShowsLivePlacesUnderTheirCurrentTitles) {
+  OpenFile();
+  ASSERT_TRUE(Window().JumpToItem(alpha, a1a));
+  OnDialog<QInputDialog>([](QInputDialog& dialog) { dialog.setTextValue(QStringLiteral("Sub, renamed")); });
+  Command(u"TreeRenameItem")->trigger();  // recorded as "A1a" before
+  for (auto [note, item] : {std::pair{beta, b1}, {alpha, a2}}) ASSERT_TRUE(Window().JumpToItem(note, item));
+  Window().ShowItem(Window().ActiveNote(), Window().FocusedNode());  // shown again: no second record
+  EXPECT_EQ(Places(), (std::vector<TPlace>{{alpha, a1}, {alpha, a1a}, {beta, b1}, {alpha, a2}}));
+  TfM::TNoteView& betaView = *Window().NoteOfID(beta);
+  Window().TreeOps().DeleteItems(*betaView.Model, {betaView.Model->IndexOfID(b1)}, false);
+
+  QStringList captions;
+  for (QAction* entry : HistoryMenu(u"TreeGoBack")->actions()) captions << entry->text();
+  EXPECT_EQ(captions, (QStringList{QStringLiteral("Sub, renamed"), QStringLiteral("A1")}));
+
+  Command(u"TreeGoBack")->trigger();  // over the deleted B1
+  EXPECT_EQ(FocusedID(), a1a);
+  Command(u"TreeGoBack")->trigger();
+  EXPECT_EQ(FocusedID(), a1);
+  EXPECT_FALSE(Command(u"TreeGoBack")->isEnabled());
+}
+
 TEST_F(TfMNavigationTest, JumpsAskOnlyWhenThePageIsLeft) {
   OpenFile();
   setting->AutoSaveSwitchNode = false;

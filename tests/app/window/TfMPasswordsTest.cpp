@@ -189,7 +189,7 @@ TEST_F(TfMPasswordsTest, FilePasswordIsSetChangedAndRemoved) {
   const QString file = MakeFile();
   Open(file);
   Window().JumpToItem(alpha, items[1]);
-  dm->OnAskFilePassword = [](const QString&, QString&) { return false; };  // a wrong password opens nothing
+  dm->OnAskFilePassword = [](const QString&, bool, QString&) { return false; };  // a wrong password opens nothing
   auto opensWith = [&](const QString& APassword) {
     Window().NoteFileClose(true);
     Window().NoteFileOpen(file, APassword, -1, -1);
@@ -228,6 +228,57 @@ TEST_F(TfMPasswordsTest, CancelAtOpeningLeavesNoFileAndNoMessage) {
   EXPECT_FALSE(Window().FileIsOpen());
   EXPECT_TRUE(watch.Shown.isEmpty()) << watch.Shown.join(u'|').toStdString();
   EXPECT_TRUE(Window().OpenFileName().isEmpty());
+}
+
+// Answers the password prompts of one run from a list of passwords (then
+// Cancel) and records, in order, each prompt ("ask") and each message.
+class TPromptScript {
+ public:
+  explicit TPromptScript(QStringList APasswords) : FPasswords(std::move(APasswords)) {
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        Seen << box->text();
+        box->accept();
+      } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        Seen << QStringLiteral("ask");
+        if (FPasswords.isEmpty()) {
+          dialog->reject();
+          return;
+        }
+        SetBox(*dialog, "edtPassword", FPasswords.takeFirst());
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+      }
+    });
+    FTimer.start(10);
+  }
+  QStringList Seen;
+
+ private:
+  QStringList FPasswords;
+  QTimer FTimer;
+};
+
+// Every prompt says that a refused password was wrong, with the same words
+// as the lock panel, before it asks again.
+TEST_F(TfMPasswordsTest, EveryPromptSaysWhenThePasswordWasWrong) {
+  const QString file = MakeFile(QStringLiteral("s3cret"), {1});
+  dm->OnAskFilePassword = AskFilePassword;
+  const QString wrong = QStringLiteral("Incorrect password!");
+  {
+    TPromptScript script({QStringLiteral("guess"), QStringLiteral("s3cret")});
+    Window().NoteFileOpen(file, QString(), -1, -1);
+    ASSERT_TRUE(Window().FileIsOpen());
+    EXPECT_EQ(script.Seen, (QStringList{QStringLiteral("ask"), wrong, QStringLiteral("ask")}));
+  }
+  Window().JumpToItem(alpha, items[0]);
+  Select({0});
+  {
+    TPromptScript script({QStringLiteral("guess"), QString::fromUtf8(kItemPassword)});
+    Window().Actions()->Action(u"TreeEncrypt")->trigger();
+    EXPECT_EQ(script.Seen, (QStringList{QStringLiteral("ask"), wrong, QStringLiteral("ask")}));
+    EXPECT_EQ(EncipheredRows(), 2);
+  }
 }
 
 // --- Tree -> Encrypt and the item password ------------------------------------------------------
