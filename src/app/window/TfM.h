@@ -31,6 +31,7 @@ class TLockPanel;
 class TMainActions;
 class TMainStatusBar;
 class TPageEditor;
+class TStartPanel;
 class TTaskPane;
 class Tdm;
 
@@ -197,6 +198,7 @@ class TfM : public QMainWindow {
   TMainActions* Actions() const { return FActions; }
   TMainStatusBar* MainStatusBar() const { return FStatusBar; }
   TNoteTabBar* TabBar() const { return FTabBar; }
+  TStartPanel* StartPanel() const { return FStartPanel; }
   TItemTreeOps& TreeOps() { return FTreeOps; }
 
  protected:
@@ -297,6 +299,7 @@ class TfM : public QMainWindow {
   QStackedWidget* FEditorStack = nullptr;
   TPageEditor* FEditor = nullptr;
   TLockPanel* FLockPanel = nullptr;
+  TStartPanel* FStartPanel = nullptr;  // in place of the notes while no file is open
   QSystemTrayIcon* FTray = nullptr;
   qlx::TGlobalHotKey* FHotKey = nullptr;
 

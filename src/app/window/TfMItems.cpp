@@ -16,6 +16,7 @@
 #include "app/window/TMainActions.h"
 #include "app/window/TLockPanel.h"
 #include "app/window/TMainStatusBar.h"
+#include "app/window/TStartPanel.h"
 #include "app/window/StatusImages.h"
 #include "app/window/TfM.h"
 #include "config/LanguageFile.h"
@@ -51,6 +52,7 @@ void TfM::EnableControls(bool AEnable) {
   FEditor->ClearPage();
   FEditor->setEnabled(AEnable);
   FMainPanel->setVisible(AEnable);
+  FStartPanel->setVisible(!AEnable);
 }
 
 // The editing commands follow the editor; Undo, Cut, Copy, Paste and Delete
