@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -43,10 +44,20 @@ class TRecentFileDelegate : public QStyledItemDelegate {
     const QString path = AIndex.data(kPathRole).toString();
     const QFileInfo info(path);
     const bool exists = info.exists();
+    // The style draws the row's background over the whole row; the icon and
+    // the two lines are drawn here, so that the icon lies on that background.
+    const QIcon icon = option.icon;
     option.text.clear();
+    option.icon = QIcon();
+    option.features &= ~QStyleOptionViewItem::HasDecoration;
     const QWidget* view = option.widget;
     QStyle* style = view ? view->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &option, APainter, view);
+    const QSize iconSize = option.decorationSize;
+    const QRect iconRect(option.rect.left() + 6, option.rect.center().y() - iconSize.height() / 2, iconSize.width(),
+                         iconSize.height());
+    icon.paint(APainter, iconRect, Qt::AlignCenter, exists ? QIcon::Normal : QIcon::Disabled);
+    option.rect.setLeft(iconRect.right() + 6);
 
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette::ColorGroup group = exists ? QPalette::Normal : QPalette::Disabled;
@@ -125,7 +136,10 @@ TStartPanel::TStartPanel(qlx::IniFile& AIni, QAction* ANew, QAction* AOpen, QAct
   FRecent->setMouseTracking(true);
   FRecent->viewport()->setCursor(Qt::PointingHandCursor);
   FRecent->installEventFilter(this);
-  layout->addWidget(FRecent, 1);
+  // As tall as its entries, scrolling only when the area is too short for them.
+  FRecent->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  FRecent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+  layout->addWidget(FRecent);
   FNoRecent->setText(tr("Files you close appear here."));
   FNoRecent->setEnabled(false);
   layout->addWidget(FNoRecent);
@@ -139,6 +153,7 @@ TStartPanel::TStartPanel(qlx::IniFile& AIni, QAction* ANew, QAction* AOpen, QAct
   });
   manageRow->addWidget(manage);
   layout->addLayout(manageRow);
+  layout->addStretch(1);
   connect(FRecent, &QListWidget::clicked, this, &TStartPanel::Choose);
 
   auto* outer = new QVBoxLayout(this);

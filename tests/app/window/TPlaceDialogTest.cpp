@@ -11,8 +11,9 @@
 
 namespace {
 
-// Where the button is on the screen, with its size.
-QRect ScreenRect(const QWidget& AWidget) { return QRect(AWidget.mapToGlobal(QPoint(0, 0)), AWidget.size()); }
+// Where AWidget is in its window, with its size (a window manager may still
+// be placing the window itself).
+QRect RectInWindow(const QWidget& AWidget) { return QRect(AWidget.mapTo(AWidget.window(), QPoint(0, 0)), AWidget.size()); }
 
 QTreeWidgetItem* TopLevelNamed(QTreeWidget& ATree, const QString& ACaption) {
   for (int i = 0; i < ATree.topLevelItemCount(); ++i)
@@ -43,7 +44,7 @@ TEST_F(TPlaceDialogTest, ChoosingATargetKeepsTheMoveButtonInPlace) {
         auto* position = dialog.findChild<QComboBox*>();
         EXPECT_FALSE(position->isVisible()) << "a note as the target has no position";
         SaveShot(dialog, QStringLiteral("move-items-note"));
-        const QRect before = ScreenRect(*move);
+        const QRect before = RectInWindow(*move);
         const QSize dialogBefore = dialog.size();
 
         QTreeWidgetItem* alphaNode = TopLevelNamed(*places, QStringLiteral("Alpha"));
@@ -51,14 +52,14 @@ TEST_F(TPlaceDialogTest, ChoosingATargetKeepsTheMoveButtonInPlace) {
         places->setCurrentItem(alphaNode->child(0));  // A1
         QApplication::processEvents();
         EXPECT_TRUE(position->isVisible());
-        EXPECT_EQ(ScreenRect(*move), before);
+        EXPECT_EQ(RectInWindow(*move), before);
         EXPECT_EQ(dialog.size(), dialogBefore);
         SaveShot(dialog, QStringLiteral("move-items-item"));
 
         places->setCurrentItem(alphaNode);
         QApplication::processEvents();
         EXPECT_FALSE(position->isVisible());
-        EXPECT_EQ(ScreenRect(*move), before);
+        EXPECT_EQ(RectInWindow(*move), before);
         checked = true;
       },
       false);
