@@ -51,8 +51,10 @@ void TfM::EnableActions(bool AFileIsOpened, bool AFileIsReadOnly, bool AEditorIs
 void TfM::EnableControls(bool AEnable) {
   FEditor->ClearPage();
   FEditor->setEnabled(AEnable);
-  FMainPanel->setVisible(AEnable);
+  // The start panel goes first, so that the focus it held does not move
+  // into the notes while they are being built.
   FStartPanel->setVisible(!AEnable);
+  FMainPanel->setVisible(AEnable);
 }
 
 // The editing commands follow the editor; Undo, Cut, Copy, Paste and Delete
