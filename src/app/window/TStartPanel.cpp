@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -195,11 +194,9 @@ void TStartPanel::Refresh() {
   FNoRecent->setVisible(FRecent->count() == 0);
 }
 
-// Read once the event loop runs again: a file being closed joins the recent
-// list only after the window has brought this panel back.
 void TStartPanel::showEvent(QShowEvent* AEvent) {
   QWidget::showEvent(AEvent);
-  QTimer::singleShot(0, this, &TStartPanel::Refresh);
+  Refresh();
 }
 
 bool TStartPanel::eventFilter(QObject* AWatched, QEvent* AEvent) {

@@ -16,7 +16,7 @@ class IniFile;
 // list that opens an entry on a click or Enter. The buttons trigger the
 // window's own commands. The recent lists are read afresh whenever the panel
 // comes back and after each of its own commands, as every user of the lists
-// does.
+// does; whoever changes them while it is shown calls Refresh.
 class TStartPanel : public QWidget {
   Q_OBJECT
 

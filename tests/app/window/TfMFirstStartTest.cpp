@@ -106,37 +106,38 @@ TEST_F(TfMFirstStartTest, NewFileTreeFitsTheWindowUnlessADefaultWidthIsSet) {
 }
 
 TEST_F(TfMFirstStartTest, StartPanelOffersTheRecentFilesUntilOneIsOpen) {
-  const QString two = MakeTwoNoteFile();
+  const QString one = MakeTwoNoteFile(QStringLiteral("one.qlx"));
+  const QString two = MakeTwoNoteFile(QStringLiteral("two.qlx"));
   const QString gone = Path(QStringLiteral("gone.qlx"));
   {
     qlx::TMRUList lists(*cfg);
-    lists.Add(gone);
-    lists.Add(two);  // the most recent
+    for (const QString& file : {gone, one, two}) lists.Add(file);  // two is the most recent
   }
   StartWindow();
   TStartPanel* panel = window->StartPanel();
   EXPECT_TRUE(panel->isVisible());
-  EXPECT_EQ(RecentNames(), (QStringList{QStringLiteral("two.qlx"), QStringLiteral("gone.qlx")}));
+  EXPECT_EQ(RecentNames(), (QStringList{QStringLiteral("two.qlx"), QStringLiteral("one.qlx"), QStringLiteral("gone.qlx")}));
   SaveShot(*window, QStringLiteral("first-start"));
   SaveScreenShot(QStringLiteral("first-start-screen"));
 
-  ClickRecent(0);
+  ClickRecent(1);
   ASSERT_TRUE(window->FileIsOpen());
-  EXPECT_EQ(window->OpenFileName(), two);
+  EXPECT_EQ(window->OpenFileName(), one);
   EXPECT_FALSE(panel->isVisible());
 
+  // Back after Close, with the closed file at the head of the list.
   window->Actions()->Action(u"ActionFileClose")->trigger();
   QApplication::processEvents();
   EXPECT_FALSE(window->FileIsOpen());
   EXPECT_TRUE(panel->isVisible());
-  EXPECT_EQ(RecentNames().value(0), QStringLiteral("two.qlx"));
+  EXPECT_EQ(RecentNames(), (QStringList{QStringLiteral("one.qlx"), QStringLiteral("two.qlx"), QStringLiteral("gone.qlx")}));
 
   // A file that is gone is said so and leaves the list.
   Answer(QMessageBox::Ok);
-  ClickRecent(1);
+  ClickRecent(2);
   EXPECT_TRUE(answered.contains(QStringLiteral("gone.qlx")));
   EXPECT_FALSE(window->FileIsOpen());
-  EXPECT_EQ(RecentNames(), QStringList{QStringLiteral("two.qlx")});
+  EXPECT_EQ(RecentNames(), (QStringList{QStringLiteral("one.qlx"), QStringLiteral("two.qlx")}));
 }
 
 TEST_F(TfMFirstStartTest, StartPanelButtonsRunTheWindowsCommands) {
