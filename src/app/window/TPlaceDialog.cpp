@@ -41,6 +41,13 @@ TPlaceDialog::TPlaceDialog(Tdm& ADm, bool AMove, const QString& APrompt, const s
   FPosition->addItem(QStringLiteral("As Sibing (Before)"), int(TAddItemType::atBefore));
   FPosition->addItem(QStringLiteral("As Child"), int(TAddItemType::atChild));
   FPositionLabel->setBuddy(FPosition);
+  // The position row keeps its room while it is hidden: choosing a target
+  // must not move the buttons under the pointer.
+  for (QWidget* part : std::initializer_list<QWidget*>{FPositionLabel, FPosition}) {
+    QSizePolicy policy = part->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    part->setSizePolicy(policy);
+  }
   auto* positionRow = new QHBoxLayout;
   positionRow->addWidget(FPositionLabel);
   positionRow->addWidget(FPosition, 1);

@@ -23,10 +23,12 @@
 #include <QWindow>
 
 #include "app/WindowTexts.h"
+#include "app/window/FirstPlacement.h"
 #include "app/window/StatusImages.h"
 #include "app/window/TLockPanel.h"
 #include "app/window/TMainActions.h"
 #include "app/window/TMainStatusBar.h"
+#include "app/window/TStartPanel.h"
 #include "config/LanguageFile.h"
 #include "config/SettingKeys.h"
 #include "config/TGlobalCfg.h"
@@ -46,6 +48,13 @@ class TAppStartEvent : public QEvent {
  public:
   TAppStartEvent() : QEvent(QEvent::Type(QEvent::User + TfM::WM_APPSTART)) {}
 };
+
+// The window was placed by the user once: any of its bounds is in the settings.
+bool HasStoredBounds(const qlx::TGlobalCfg& ACfg) {
+  for (const qlx::TIntKey* key : {&keys::ui::Left, &keys::ui::Top, &keys::ui::Width, &keys::ui::Height})
+    if (ACfg.ValueExists(key->Section, key->Name)) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -129,6 +138,9 @@ void TfM::BuildLayout() {
   FSplitter->setStretchFactor(1, 1);
   panelLayout->addWidget(FSplitter);
   layout->addWidget(FMainPanel, 1);
+  FStartPanel = new TStartPanel(FCfg, FActions->Action(u"ActionFileNew"), FActions->Action(u"ActionFileOpen"),
+                                FActions->Action(u"ActionFileFavorites"), central);
+  layout->addWidget(FStartPanel, 1);
   setCentralWidget(central);
 
   connect(FTabBar, &QTabBar::currentChanged, this, [this](int) {
@@ -145,6 +157,7 @@ void TfM::BuildLayout() {
   connect(FEditor, &TPageEditor::CaretMoved, this, &TfM::UpdateCaretPanel);
   connect(FEditor, &TPageEditor::copyAvailable, this, &TfM::UpdateEditorActions);
   connect(FStatusBar, &TMainStatusBar::PanelClicked, this, &TfM::OnStatusPanelClicked);
+  connect(FStartPanel, &TStartPanel::FileChosen, this, &TfM::MRUOpen);
   connect(qApp, &QApplication::focusChanged, this, [this] { UpdateEditorActions(); });
 }
 
@@ -170,12 +183,17 @@ void TfM::ApplyUiSettings() {
   int top = FCfg.Read(keys::ui::Top);
   const int width = FCfg.Read(keys::ui::Width);
   const int height = FCfg.Read(keys::ui::Height);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen) {
     const QRect desktop = screen->availableVirtualGeometry();
     if (left >= desktop.right()) left = 50;
     if (top >= desktop.bottom()) top = 20;
   }
-  setGeometry(left, top, width, height);
+  if (screen && !HasStoredBounds(FCfg)) setGeometry(qlx::FirstWindowBounds(screen->availableGeometry()));
+  else setGeometry(left, top, width, height);
+  // New notes get a tree panel that fits the window until a width is chosen.
+  if (!FCfg.ValueExists(keys::Options::DefaulTreeWidth.Section, keys::Options::DefaulTreeWidth.Name))
+    FSetting.DefaultTreeWidth = qlx::FirstTreeWidth(qRound(geometry().width() * 96.0 / logicalDpiX()));
   setWindowFlag(Qt::WindowStaysOnTopHint, FCfg.AlwaysOnTop);
   for (QToolBar* bar : findChildren<QToolBar*>()) {
     const qlx::TToolbarState state = FCfg.LoadToolbarState(bar->objectName());

@@ -31,6 +31,7 @@ class TLockPanel;
 class TMainActions;
 class TMainStatusBar;
 class TPageEditor;
+class TStartPanel;
 struct TCaretFormat;
 class TTaskPane;
 class Tdm;
@@ -201,6 +202,7 @@ class TfM : public QMainWindow {
   TMainActions* Actions() const { return FActions; }
   TMainStatusBar* MainStatusBar() const { return FStatusBar; }
   TNoteTabBar* TabBar() const { return FTabBar; }
+  TStartPanel* StartPanel() const { return FStartPanel; }
   TItemTreeOps& TreeOps() { return FTreeOps; }
 
  protected:
@@ -304,6 +306,7 @@ class TfM : public QMainWindow {
   QStackedWidget* FEditorStack = nullptr;
   TPageEditor* FEditor = nullptr;
   TLockPanel* FLockPanel = nullptr;
+  TStartPanel* FStartPanel = nullptr;  // in place of the notes while no file is open
   QSystemTrayIcon* FTray = nullptr;
   qlx::TGlobalHotKey* FHotKey = nullptr;
 

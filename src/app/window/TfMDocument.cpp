@@ -16,6 +16,7 @@
 #include "app/window/TBusyCursor.h"
 #include "app/window/TMainActions.h"
 #include "app/window/TMainStatusBar.h"
+#include "app/window/TStartPanel.h"
 #include "app/window/TfM.h"
 #include "backup/TQLXBackup.h"
 #include "common/DateText.h"
@@ -434,6 +435,7 @@ bool TfM::NoteFileClose(bool ACloseMutex) {
     FCfg.WriteDefault(keys::Options::Lastfile, closedFile);
     FCfg.UpdateFile();
     if (!FCfg.IsReadOnly()) qlx::TMRUList(FCfg).Add(closedFile);
+    FStartPanel->Refresh();
     if (FSetting.AutoBackup && written) BackUp(closedFile);
   }
   ClearWindowForNoFile();

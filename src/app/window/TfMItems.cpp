@@ -16,6 +16,7 @@
 #include "app/window/TMainActions.h"
 #include "app/window/TLockPanel.h"
 #include "app/window/TMainStatusBar.h"
+#include "app/window/TStartPanel.h"
 #include "app/window/StatusImages.h"
 #include "app/window/TfM.h"
 #include "config/LanguageFile.h"
@@ -50,6 +51,9 @@ void TfM::EnableActions(bool AFileIsOpened, bool AFileIsReadOnly, bool AEditorIs
 void TfM::EnableControls(bool AEnable) {
   FEditor->ClearPage();
   FEditor->setEnabled(AEnable);
+  // The start panel goes first, so that the focus it held does not move
+  // into the notes while they are being built.
+  FStartPanel->setVisible(!AEnable);
   FMainPanel->setVisible(AEnable);
 }
 
