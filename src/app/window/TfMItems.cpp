@@ -239,12 +239,17 @@ void TfM::UpdateModifiedTimePanel(const QDateTime& AModified) {
 }
 
 void TfM::UpdateCaretPanel() {
+  UpdateEditorActions();
+  // Without a file there is no page and no caret to tell about.
+  if (!FileIsOpen()) {
+    FStatusBar->SetPanelText(3, QString());
+    return;
+  }
   FStatusBar->SetPanelText(3, QStringLiteral(" %1 %2  %3 %4")
                                   .arg(qlx::LangText(u"strLine", QStringLiteral("Line:"), u"Main"))
                                   .arg(FEditor->CaretLine())
                                   .arg(qlx::LangText(u"strCol", QStringLiteral("Col:"), u"Main"))
                                   .arg(FEditor->CaretColumn()));
-  UpdateEditorActions();
 }
 
 // Applies the wrap mode to the editor and, when asked, stores it with the

@@ -314,6 +314,7 @@ TEST_F(TfMDocumentTest, ClosingClearsEveryPanelAboutTheFile) {
     return shown;
   };
   const QStringList blank(TMainStatusBar::kPanelCount - 1, QStringLiteral(":-1"));
+  EXPECT_EQ(panels(), blank) << "a window without a file";
   setting->AutoSaveClose = true;
   Window().NoteFileOpen(MakeTwoNoteFile(), QString(), alpha, a1);
   TypeIntoPage(Window().Editor(), QStringLiteral("unsaved"));
