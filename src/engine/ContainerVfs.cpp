@@ -63,6 +63,11 @@ struct VfsFile {
   // passed through here. Every page up to it was written and must pass its
   // check; a page of zeros is only an unwritten one beyond it.
   std::uint32_t committedPages = 0;
+  // Page 1 as last checked, stored and decoded. SQLite reads it at the start
+  // of every transaction to see whether the file changed; when the stored
+  // bytes are the same as last time, so is their check and their image.
+  std::vector<std::uint8_t> pageOneRaw;
+  std::vector<std::uint8_t> pageOneImage;
 };
 
 sqlite3_vfs* RealVfs() { return sqlite3_vfs_find("unix"); }
@@ -148,7 +153,17 @@ int ReadPage(VfsFile* f, sqlite3_int64 pageIndex, std::uint8_t* out) {
     return SQLITE_IOERR_SHORT_READ;
   }
   if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return rc;
-  return DecodePage(f, raw, static_cast<std::uint32_t>(pageIndex + 1), out);
+  const bool pageOne = pageIndex == 0 && rc == SQLITE_OK;
+  if (pageOne && !f->pageOneRaw.empty() && std::memcmp(raw, f->pageOneRaw.data(), ps) == 0) {
+    std::memcpy(out, f->pageOneImage.data(), ps);
+    return SQLITE_OK;
+  }
+  const int decoded = DecodePage(f, raw, static_cast<std::uint32_t>(pageIndex + 1), out);
+  if (pageOne && decoded == SQLITE_OK) {
+    f->pageOneRaw.assign(raw, raw + ps);
+    f->pageOneImage.assign(out, out + ps);
+  }
+  return decoded;
 }
 
 int MainRead(VfsFile* f, void* buffer, int amount, sqlite3_int64 offset) {
@@ -191,6 +206,7 @@ int MainWrite(VfsFile* f, const void* buffer, int amount, sqlite3_int64 offset) 
     const int rc = RealWrite(f, f->raw.data(), ps, f->dataOffset + pageIndex * ps);
     if (rc != SQLITE_OK) return rc;
     NotePageOne(f, static_cast<std::uint32_t>(pageIndex + 1), image);
+    if (pageIndex == 0) f->pageOneRaw.clear();
     src += n;
     offset += n;
     amount -= n;
@@ -275,6 +291,7 @@ int xWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 off
 
 int xTruncate(sqlite3_file* file, sqlite3_int64 size) {
   VfsFile* f = Self(file);
+  f->pageOneRaw.clear();
   return f->real->pMethods->xTruncate(f->real, size + f->dataOffset);
 }
 
