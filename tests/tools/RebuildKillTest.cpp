@@ -186,15 +186,23 @@ TEST_F(RebuildKillTest, RebuildsAndWritersTakeTurnsOnOneFile) {
       AOutcome.failures << QStringLiteral("%1: exit %2: %3").arg(AWhat).arg(AResult.exitCode).arg(AResult.err.trimmed());
     return false;
   };
+  std::atomic<int> compactLoops{2};
   const auto compactLoop = [&](TOutcome& AOutcome) {
-    for (int round = 0; round < kRounds && inTime(); ++round)
+    for (int round = 0; round < kRounds && inTime(); ++round) {
       account(AOutcome, QStringLiteral("compact"), RunTool({QStringLiteral("compact"), File()}));
+      QThread::msleep(50);  // a gap in which the writer may get the file
+    }
+    --compactLoops;
   };
   TOutcome first, second, adds;
   std::thread compactA(compactLoop, std::ref(first));
   std::thread compactB(compactLoop, std::ref(second));
+  // A slow machine may leave the writer no turn while both loops run (it
+  // waits a second, then gives up); a few adds after them make sure the
+  // file is written to at all.
   std::thread writer([&] {
-    for (int round = 0; round < 3 * kRounds && inTime(); ++round) {
+    for (int round = 0, after = 0; after < 3; ++round) {
+      if (compactLoops == 0) ++after;
       const QString title = QStringLiteral("Added %1").arg(round);
       if (account(adds, QStringLiteral("add-item"),
                   RunTool({QStringLiteral("add-item"), File(), QStringLiteral("1"), QStringLiteral("0"), title})))
