@@ -164,7 +164,7 @@ TEST_F(RebuildKillTest, AKilledRebuildNeverLosesTheFile) {
 TEST_F(RebuildKillTest, RebuildsAndWritersTakeTurnsOnOneFile) {
   MakeFile();
   constexpr int kRounds = 30;
-  constexpr qint64 kTimeBudgetMs = 20000;
+  constexpr qint64 kTimeBudgetMs = 12000;
   QElapsedTimer clock;
   clock.start();
   const auto inTime = [&clock] { return clock.elapsed() < kTimeBudgetMs; };
