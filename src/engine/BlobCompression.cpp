@@ -51,6 +51,52 @@ z_stream* ThreadInflater() {
   return &inflater.zs;
 }
 
+// Above this size, a value is measured before its result is allocated.
+constexpr qsizetype kDirectSize = qsizetype(16) << 20;
+constexpr qsizetype kScratchSize = 64 << 10;
+
+// The thread's inflater, set to unpack `stored` from its start.
+z_stream* StartInflate(const QByteArray& stored) {
+  z_stream* zs = ThreadInflater();
+  if (!zs) return nullptr;
+  zs->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.constData()));
+  zs->avail_in = static_cast<uInt>(stored.size());
+  return zs;
+}
+
+enum class InflateResult { Done, OutOfRoom, Damaged };
+
+// Unpacks at most `room` more bytes to `out`, adding what it wrote to
+// `produced`. Done only at the end of an intact stream with no bytes after it.
+InflateResult Inflate(z_stream* zs, char* out, qsizetype room, qsizetype& produced) {
+  zs->next_out = reinterpret_cast<Bytef*>(out);
+  zs->avail_out = static_cast<uInt>(room);
+  const int rc = inflate(zs, Z_NO_FLUSH);
+  produced += room - qsizetype(zs->avail_out);
+  if (rc == Z_STREAM_END) return zs->avail_in == 0 ? InflateResult::Done : InflateResult::Damaged;
+  if (zs->avail_out == 0 && (rc == Z_OK || rc == Z_BUF_ERROR)) return InflateResult::OutOfRoom;
+  return InflateResult::Damaged;  // a broken stream, or one cut off before its end
+}
+
+// Unpacks into `out`, sized to hold the whole value, or into `scratch` over
+// and over when `out` is null (to count the bytes). Gives the unpacked size,
+// or -1 when the stream is damaged or unpacks to more than `limit`.
+qsizetype InflateWhole(const QByteArray& stored, char* out, qsizetype limit) {
+  z_stream* zs = StartInflate(stored);
+  if (!zs) return -1;
+  QByteArray scratch(out ? 1 : kScratchSize, Qt::Uninitialized);  // `out` full: only the stream's end may follow
+  qsizetype total = 0;
+  if (out) {
+    const InflateResult result = Inflate(zs, out, limit, total);
+    if (result != InflateResult::OutOfRoom) return result == InflateResult::Done ? total : -1;
+  }
+  for (;;) {
+    const InflateResult result = Inflate(zs, scratch.data(), scratch.size(), total);
+    if (result == InflateResult::Damaged || total > limit) return -1;
+    if (result == InflateResult::Done) return total;
+  }
+}
+
 }  // namespace
 
 QByteArray Compress(const QByteArray& plain, int level) {
@@ -66,26 +112,35 @@ QByteArray Compress(const QByteArray& plain, int level) {
   return out;
 }
 
-bool Decompress(const QByteArray& stored, QByteArray& plain) {
+bool Decompress(const QByteArray& stored, QByteArray& plain, qsizetype limit) {
   plain.clear();
   if (stored.isEmpty()) return true;
-  z_stream* zs = ThreadInflater();
-  if (!zs) return false;
-  zs->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.constData()));
-  zs->avail_in = static_cast<uInt>(stored.size());
-  QByteArray out(std::max<qsizetype>(stored.size() * 4, 4096), Qt::Uninitialized);
-  int rc = Z_OK;
-  qsizetype used = 0;
-  while (rc == Z_OK) {
-    if (used == out.size()) out.resize(out.size() * 2);
-    zs->next_out = reinterpret_cast<Bytef*>(out.data() + used);
-    zs->avail_out = static_cast<uInt>(out.size() - used);
-    rc = inflate(zs, Z_NO_FLUSH);
-    used = out.size() - zs->avail_out;
-    if (rc == Z_BUF_ERROR && zs->avail_in > 0) rc = Z_OK;  // output space ran out: grow and go on
+  // Small values are unpacked straight into the result, which grows as
+  // needed. A value that outgrows kDirectSize is first measured through a
+  // small scratch buffer, and unpacked into a result of exactly its size
+  // only when that stays within the limit.
+  const qsizetype direct = std::min(limit, kDirectSize);
+  {
+    z_stream* zs = StartInflate(stored);
+    if (!zs) return false;
+    QByteArray out(std::min(direct, std::max<qsizetype>(stored.size() * 4, 4096)), Qt::Uninitialized);
+    qsizetype used = 0;
+    for (;;) {
+      const InflateResult result = Inflate(zs, out.data() + used, out.size() - used, used);
+      if (result == InflateResult::Damaged) return false;
+      if (result == InflateResult::Done) {
+        out.truncate(used);
+        plain = std::move(out);
+        return true;
+      }
+      if (out.size() >= direct) break;
+      out.resize(std::min(direct, out.size() * 2));
+    }
   }
-  if (rc != Z_STREAM_END || zs->avail_in != 0) return false;
-  out.truncate(used);
+  const qsizetype size = InflateWhole(stored, nullptr, limit);
+  if (size < 0) return false;
+  QByteArray out(size, Qt::Uninitialized);
+  if (InflateWhole(stored, out.data(), size) != size) return false;
   plain = std::move(out);
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/EVelException.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -103,16 +104,24 @@ qint64 FindHeader(const ReadAt& read, qint64 fileSize) {
   char probe[kHeaderProbeSize];
   if (read(probe, kHeaderProbeSize, 0) >= kSignatureSize + 2 && StartsWithHeader(probe)) return 0;
 
-  // Scan in pieces; consecutive pieces overlap so that a signature split
-  // across a piece boundary is still found.
-  const int overlap = kSignatureSize + 2 - 1;
-  QByteArray piece(kScanPieceSize + overlap, '\0');
-  for (qint64 start = 0; start < fileSize; start += kScanPieceSize) {
-    const qint64 got = read(piece.data(), piece.size(), start);
-    if (got < kSignatureSize + 2) break;
-    const char* data = piece.constData();
-    for (qint64 i = 0; i + kSignatureSize + 2 <= got; ++i) {
-      if (data[i] == 'V' && StartsWithHeader(data + i)) return start + i;
+  // A header is followed by the whole prefix, so none starts in the last
+  // kFirstPageOffset bytes of the file. The blocks overlap by one match
+  // less one byte, so a header split across two blocks is still found.
+  constexpr int kMatch = kSignatureSize + 2;
+  const qint64 lastStart = fileSize - kFirstPageOffset;
+  QByteArray block(kScanBlockSize + kMatch - 1, Qt::Uninitialized);
+  for (qint64 start = 0; start <= lastStart; start += kScanBlockSize) {
+    const qint64 want = std::min<qint64>(block.size(), lastStart - start + kMatch);
+    const qint64 got = read(block.data(), want, start);
+    if (got < kMatch) break;
+    const char* data = block.constData();
+    const char* searchEnd = data + got - 2;  // the header size must follow the signature
+    for (const char* at = data;;) {
+      const void* hit = memmem(at, std::size_t(searchEnd - at), kSignature, kSignatureSize);
+      if (!hit) break;
+      at = static_cast<const char*>(hit);
+      if (StartsWithHeader(at)) return start + (at - data);
+      ++at;
     }
   }
   return -1;

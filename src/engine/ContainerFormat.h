@@ -33,7 +33,7 @@ constexpr std::uint8_t kWriteStateClean = 2;
 constexpr std::uint8_t kWriteStateOpen = 1;
 constexpr std::uint8_t kEncryptedFlag = 0xFF;
 constexpr int kHeaderProbeSize = 92;
-constexpr int kScanPieceSize = 10000;
+constexpr int kScanBlockSize = 1 << 20;
 constexpr std::int32_t kInitialObjectCounter = 1;
 
 struct FileHeader {
@@ -82,7 +82,8 @@ using ReadAt = std::function<qint64(char* data, qint64 size, qint64 offset)>;
 
 // Finds the header position H: byte 0 when the file starts with the
 // signature followed by a header size of 76, else the first such place found
-// by scanning the file in pieces. Returns -1 when there is none.
+// by scanning the file in blocks of kScanBlockSize, up to the last place
+// that still leaves room for the prefix. Returns -1 when there is none.
 qint64 FindHeader(const ReadAt& read, qint64 fileSize);
 
 // The table-driven CRC-32 of the container (reflected polynomial 0xEDB88320,

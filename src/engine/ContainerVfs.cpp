@@ -59,6 +59,15 @@ struct VfsFile {
   std::string path;
   std::vector<std::uint8_t> raw;
   std::vector<std::uint8_t> page;
+  // The database size in pages that SQLite recorded in page 1 when it last
+  // passed through here. Every page up to it was written and must pass its
+  // check; a page of zeros is only an unwritten one beyond it.
+  std::uint32_t committedPages = 0;
+  // Page 1 as last checked, stored and decoded. SQLite reads it at the start
+  // of every transaction to see whether the file changed; when the stored
+  // bytes are the same as last time, so is their check and their image.
+  std::vector<std::uint8_t> pageOneRaw;
+  std::vector<std::uint8_t> pageOneImage;
 };
 
 sqlite3_vfs* RealVfs() { return sqlite3_vfs_find("unix"); }
@@ -99,6 +108,16 @@ void EncodePage(VfsFile* f, const std::uint8_t* in, std::uint32_t pageNo, std::u
   }
 }
 
+// SQLite keeps the database size in pages as a big-endian number at byte 28
+// of page 1.
+constexpr int kSqliteSizeOffset = 28;
+
+void NotePageOne(VfsFile* f, std::uint32_t pageNo, const std::uint8_t* image) {
+  if (pageNo != 1) return;
+  const std::uint8_t* at = image + kSqliteSizeOffset;
+  f->committedPages = std::uint32_t(at[0]) << 24 | std::uint32_t(at[1]) << 16 | std::uint32_t(at[2]) << 8 | at[3];
+}
+
 // Turns one stored page into SQLite's image of it. Returns an SQLite code.
 int DecodePage(VfsFile* f, const std::uint8_t* raw, std::uint32_t pageNo, std::uint8_t* out) {
   const int ps = f->pageSize;
@@ -106,7 +125,9 @@ int DecodePage(VfsFile* f, const std::uint8_t* raw, std::uint32_t pageNo, std::u
   const std::uint8_t* data = raw + Container::kPageHeaderSize;
   std::memset(out + dataSize, 0, Container::kPageHeaderSize);
   if (std::memcmp(raw, kPageMagic, 4) != 0 || Container::GetU32(raw + kHdrPageNo) != pageNo) {
-    if (AllZero(raw, ps)) {  // never written: an empty page, no content to protect
+    // Zeros are a page never written, but only past the committed size (and
+    // page 1 is always written): within it they are a page wiped out.
+    if (pageNo > std::max<std::uint32_t>(f->committedPages, 1) && AllZero(raw, ps)) {
       std::memset(out, 0, ps);
       return SQLITE_OK;
     }
@@ -119,6 +140,7 @@ int DecodePage(VfsFile* f, const std::uint8_t* raw, std::uint32_t pageNo, std::u
     if (Crc(data, dataSize) != Container::GetU32(raw + kHdrTag)) return SQLITE_IOERR_DATA;
     std::memcpy(out, data, dataSize);
   }
+  NotePageOne(f, pageNo, out);
   return SQLITE_OK;
 }
 
@@ -131,7 +153,17 @@ int ReadPage(VfsFile* f, sqlite3_int64 pageIndex, std::uint8_t* out) {
     return SQLITE_IOERR_SHORT_READ;
   }
   if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return rc;
-  return DecodePage(f, raw, static_cast<std::uint32_t>(pageIndex + 1), out);
+  const bool pageOne = pageIndex == 0 && rc == SQLITE_OK;
+  if (pageOne && !f->pageOneRaw.empty() && std::memcmp(raw, f->pageOneRaw.data(), ps) == 0) {
+    std::memcpy(out, f->pageOneImage.data(), ps);
+    return SQLITE_OK;
+  }
+  const int decoded = DecodePage(f, raw, static_cast<std::uint32_t>(pageIndex + 1), out);
+  if (pageOne && decoded == SQLITE_OK) {
+    f->pageOneRaw.assign(raw, raw + ps);
+    f->pageOneImage.assign(out, out + ps);
+  }
+  return decoded;
 }
 
 int MainRead(VfsFile* f, void* buffer, int amount, sqlite3_int64 offset) {
@@ -173,6 +205,8 @@ int MainWrite(VfsFile* f, const void* buffer, int amount, sqlite3_int64 offset) 
     EncodePage(f, image, static_cast<std::uint32_t>(pageIndex + 1), f->raw.data());
     const int rc = RealWrite(f, f->raw.data(), ps, f->dataOffset + pageIndex * ps);
     if (rc != SQLITE_OK) return rc;
+    NotePageOne(f, static_cast<std::uint32_t>(pageIndex + 1), image);
+    if (pageIndex == 0) f->pageOneRaw.clear();
     src += n;
     offset += n;
     amount -= n;
@@ -257,6 +291,7 @@ int xWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 off
 
 int xTruncate(sqlite3_file* file, sqlite3_int64 size) {
   VfsFile* f = Self(file);
+  f->pageOneRaw.clear();
   return f->real->pMethods->xTruncate(f->real, size + f->dataOffset);
 }
 

@@ -135,7 +135,6 @@ class Copier {
 }  // namespace
 
 bool DatabaseRebuild::Run(QString& log) {
-  RemoveFiles(destPath);
   DatabaseFiles::Create(destPath, destPassword, pageSize, pagesPerExtent);
   bool completed = false;
   try {

@@ -12,7 +12,7 @@
 struct DatabaseRebuild {
   QString sourcePath;
   QByteArray sourcePassword;
-  QString destPath;
+  QString destPath;  // must not exist: the copy is created there, never shared
   QByteArray destPassword;
   int pageSize = 4096;
   int pagesPerExtent = 8;

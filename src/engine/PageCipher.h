@@ -19,6 +19,13 @@
 // Pages are enciphered with AES-128-GCM: a fresh random 12-byte IV for every
 // write and a 16-byte tag, both kept in the page header, and the page number
 // as additional data, so a changed, swapped or truncated page is detected.
+// A page of zeros counts as never written only beyond the database size
+// SQLite committed; within it, it is a damaged page like any other change.
+//
+// Not detected, as with other page-level database ciphers: an older
+// enciphered copy of a page put back in place of the current one (its IV and
+// tag are its own, and the page number is the same). SQLite's integrity check
+// sees the index mismatch such a page leaves behind.
 class PageCipher {
  public:
   static constexpr int kKdfIterations = 100000;

@@ -231,6 +231,29 @@ Translation Translate(const std::vector<Token>& in, const AttachFile& attach) {
   return result;
 }
 
+bool IsPlainSelect(QStringView sql) {
+  const QStringView text = sql.trimmed();
+  if (!text.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) return false;
+  static const QLatin1String kRewritten[] = {QLatin1String("MEMORY"), QLatin1String("LastAutoinc"),
+                                             QLatin1String("NOW")};
+  int singleQuotes = 0;
+  for (qsizetype i = 0; i < text.size();) {
+    const QChar c = text[i];
+    if (IsWordStart(c)) {
+      const qsizetype start = i;
+      while (i < text.size() && IsWordChar(text[i])) ++i;
+      const QStringView word = text.mid(start, i - start);
+      for (const QLatin1String& rewritten : kRewritten)
+        if (word.compare(rewritten, Qt::CaseInsensitive) == 0) return false;
+      continue;
+    }
+    if (c == u'\'') ++singleQuotes;
+    else if (c == u'"' || c == u'`' || c == u'[' || c == u';') return false;
+    ++i;
+  }
+  return singleQuotes % 2 == 0;
+}
+
 QString Join(const std::vector<Token>& tokens) {
   QString out;
   for (const Token& t : tokens) {

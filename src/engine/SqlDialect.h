@@ -46,6 +46,12 @@ using AttachFile = std::function<QString(const QString& path)>;
 
 Translation Translate(const std::vector<Token>& statement, const AttachFile& attach);
 
+// Whether `sql` is one SELECT that Translate would leave as it is: no word
+// the dialect rewrites, no quoted name, no second statement. Such a text goes
+// to SQLite unchanged, without being taken apart first. Errs on the side of
+// false; an unterminated literal is left to Translate to report.
+bool IsPlainSelect(QStringView sql);
+
 // Joins tokens back to SQL text.
 QString Join(const std::vector<Token>& tokens);
 

@@ -150,6 +150,7 @@ void VelConnection::SetReadOnly(bool readOnly) {
 void VelConnection::Raise(int rc) const { throw SqliteError(FDb, rc); }
 
 QString VelConnection::Translate(const QString& sql) {
+  if (SqlDialect::IsPlainSelect(sql)) return sql;
   const auto statements = SqlDialect::SplitStatements(sql);
   if (statements.size() != 1)
     throw EVelException(VelError::SqlError, QStringLiteral("Expected one SQL statement"));

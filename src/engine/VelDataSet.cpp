@@ -5,9 +5,40 @@
 #include "engine/VelDatabase.h"
 #include "engine/VelSession.h"
 
+#include <cstring>
+
 namespace {
 
 EVelException StateError(const QString& text) { return EVelException(VelError::DatasetState, text); }
+
+// The names and declared types of a statement's columns, as SQLite gives them.
+QByteArray ColumnLayout(sqlite3_stmt* stmt) {
+  QByteArray layout;
+  const int columns = stmt ? sqlite3_column_count(stmt) : 0;
+  for (int c = 0; c < columns; ++c) {
+    const char* declared = sqlite3_column_decltype(stmt, c);
+    layout.append(sqlite3_column_name(stmt, c)).append('\0').append(declared ? declared : "").append('\0');
+  }
+  return layout;
+}
+
+// Whether the statement's columns have the given layout (compared in place).
+bool HasLayout(sqlite3_stmt* stmt, const QByteArray& layout) {
+  const char* at = layout.constData();
+  const char* const end = at + layout.size();
+  const auto takes = [&at, end](const char* text) {
+    const std::size_t size = std::strlen(text) + 1;
+    if (std::size_t(end - at) < size || std::memcmp(at, text, size) != 0) return false;
+    at += size;
+    return true;
+  };
+  const int columns = stmt ? sqlite3_column_count(stmt) : 0;
+  for (int c = 0; c < columns; ++c) {
+    const char* declared = sqlite3_column_decltype(stmt, c);
+    if (!takes(sqlite3_column_name(stmt, c)) || !takes(declared ? declared : "")) return false;
+  }
+  return at == end;
+}
 
 }  // namespace
 
@@ -36,21 +67,7 @@ void TVelDataSet::Open() {
   sqlite3* db = FDatabase->Connection().Handle();
   FCursorSql = CursorSql();
   FCursor = VelStatement(db, FCursorSql);
-  sqlite3_stmt* stmt = FCursor.get();
-  FFields.clear();
-  FColumnOfField.clear();
-  FRowIdColumn = -1;
-  const int columns = stmt ? sqlite3_column_count(stmt) : 0;
-  for (int c = 0; c < columns; ++c) {
-    const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
-    if (name == kRowIdColumn) {
-      FRowIdColumn = c;
-      continue;
-    }
-    FColumnOfField.push_back(c);
-    FFields.push_back(std::make_unique<TVelField>(*this, int(FFields.size()), name,
-                                                  ParseDeclaredType(sqlite3_column_decltype(stmt, c))));
-  }
+  MakeFields(FCursor.get());
   FValues.assign(FFields.size(), QVariant());
   FLoaded.assign(FFields.size(), 1);
   FModified.assign(FFields.size(), 0);
@@ -65,12 +82,37 @@ void TVelDataSet::Open() {
   }
 }
 
+void TVelDataSet::MakeFields(sqlite3_stmt* stmt) {
+  if (!FSpareFields.empty() && HasLayout(stmt, FFieldLayout)) {
+    FFields = std::move(FSpareFields);  // FColumnOfField and FRowIdColumn still fit them
+    FSpareFields.clear();
+    return;
+  }
+  FSpareFields.clear();
+  FFields.clear();
+  FColumnOfField.clear();
+  FRowIdColumn = -1;
+  const int columns = stmt ? sqlite3_column_count(stmt) : 0;
+  for (int c = 0; c < columns; ++c) {
+    const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+    if (name == kRowIdColumn) {
+      FRowIdColumn = c;
+      continue;
+    }
+    FColumnOfField.push_back(c);
+    FFields.push_back(std::make_unique<TVelField>(*this, int(FFields.size()), name,
+                                                  ParseDeclaredType(sqlite3_column_decltype(stmt, c))));
+  }
+  FFieldLayout = ColumnLayout(stmt);
+}
+
 void TVelDataSet::Close() {
   FCursor = VelStatement();
   FCachedStatement = VelStatement();
   FCachedSql.clear();
   FCachedState = dsInactive;
   FRowIdAliasField = -1;
+  if (!FFields.empty()) FSpareFields = std::move(FFields);
   FFields.clear();
   FValues.clear();
   FLoaded.clear();

@@ -72,6 +72,7 @@ class TVelDataSet {
   static inline const QString kRowIdColumn = QStringLiteral("__VelRowId");
 
  private:
+  void MakeFields(sqlite3_stmt* stmt);
   void LoadRow();
   void LoadValue(int index) const;
   void MarkAllLoaded();
@@ -90,6 +91,11 @@ class TVelDataSet {
   int FRowIdColumn = -1;
   qint64 FRowId = 0;
   std::vector<std::unique_ptr<TVelField>> FFields;
+  // The fields of the last cursor stay after Close, with the layout of its
+  // columns: a cursor with the same columns (the same query asked again for
+  // another row) takes them over instead of building them anew.
+  std::vector<std::unique_ptr<TVelField>> FSpareFields;
+  QByteArray FFieldLayout;
   std::vector<int> FColumnOfField;
   mutable std::vector<QVariant> FValues;
   mutable std::vector<char> FLoaded;

@@ -9,8 +9,10 @@
 #include "engine/VelConnection.h"
 #include "engine/VelSession.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -205,6 +207,36 @@ void CarryReservedBytes(const Container::Prefix& AFrom, const QString& ATo) {
   }
 }
 
+// A rebuilt copy is written beside the file as "<name>.rebuild-XXXXXX.tmp".
+// The random part keeps a copy from ever being shared with another rebuild
+// (the copy is created only when the name is free).
+constexpr char kRebuildInfix[] = ".rebuild-";
+constexpr char kRebuildSuffix[] = ".tmp";
+constexpr int kRebuildRandomChars = 6;
+
+QString RebuildCopyName(const QString& path) {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  QString random;
+  for (int i = 0; i < kRebuildRandomChars; ++i)
+    random += QLatin1Char(kChars[QRandomGenerator::system()->bounded(int(sizeof kChars - 1))]);
+  return path + QLatin1String(kRebuildInfix) + random + QLatin1String(kRebuildSuffix);
+}
+
+// Removes the copies (and their journals) that rebuilds killed half-way left
+// behind. Called with the file's exclusive lock held, so no rebuild of this
+// file is running and every such copy is abandoned.
+void RemoveRebuildLeftovers(const QString& path) {
+  const QFileInfo file(path);
+  const QString prefix = file.fileName() + QLatin1String(kRebuildInfix);
+  const QDir folder = file.absoluteDir();
+  for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!entry.startsWith(prefix)) continue;
+    const QString rest = entry.mid(prefix.size() + kRebuildRandomChars);
+    if (rest == QLatin1String(kRebuildSuffix) || rest == QLatin1String(kRebuildSuffix) + QLatin1String("-journal"))
+      QFile::remove(folder.filePath(entry));
+  }
+}
+
 }  // namespace
 
 bool TVelDatabase::Rebuild(const QString& operation, const QByteArray& newPassword, bool tolerateErrors,
@@ -215,10 +247,14 @@ bool TVelDatabase::Rebuild(const QString& operation, const QByteArray& newPasswo
   const QFileInfo info(FDatabaseFileName);
   if (!info.exists()) throw VelErrors::FileDoesNotExist(FDatabaseFileName);
   const QString path = info.canonicalFilePath();
+  // The exclusive lock is held from before the first row is read until the
+  // copy has replaced the file: no writer can change what is being copied,
+  // and no other rebuild runs at the same time.
   FileLocks::Acquire(path, true, 1);
-  const QString tmp = path + QStringLiteral(".tmp");
+  const QString tmp = RebuildCopyName(path);
   bool done = false;
   try {
+    RemoveRebuildLeftovers(path);
     Container::Prefix prefix;
     qint64 offset = 0;
     Container::ContainerError error;

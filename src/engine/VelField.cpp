@@ -108,7 +108,13 @@ void TVelField::SetAsString(const QString& value) {
 }
 void TVelField::SetAsGuid(const QUuid& value) { Store(qlx::GuidToText(value)); }
 void TVelField::SetAsBytes(const QByteArray& value) {
-  Store(FType.compression == caZLIB ? BlobCompression::Compress(value, FType.compressionMode) : value);
+  if (FType.compression != caZLIB) return Store(value);
+  // What could not be unpacked again is not stored at all.
+  if (value.size() > BlobCompression::kMaxPlainSize)
+    throw EVelException(VelError::SqlError, QStringLiteral("The value of field %1 is too large: %2 MiB at most")
+                                                .arg(FName)
+                                                .arg(BlobCompression::kMaxPlainSize >> 20));
+  Store(BlobCompression::Compress(value, FType.compressionMode));
 }
 void TVelField::Clear() { Store(QVariant()); }
 

@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -125,6 +127,48 @@ TEST_F(ContainerTest, SignatureWithWrongHeaderSizeAtStartIsSkippedByTheScan) {
   db->Open();
   EXPECT_EQ(db->HeaderOffset(), 500);
   EXPECT_EQ(Int(QStringLiteral("decoy"), QStringLiteral("SELECT A FROM T")), 7);
+}
+
+// The header scan over data held in memory, at every kind of place relative
+// to the scan's blocks: inside one, split across two, right at a block's
+// start, and near the end of the data, where the prefix no longer fits.
+TEST(HeaderScanTest, FindsTheFirstHeaderWhereverItSitsAndNothingElse) {
+  constexpr qint64 kBlock = Container::kScanBlockSize;
+  const QByteArray header = QByteArray("VELSTOREDATAFILE") + char(76) + char(0);
+  const QByteArray decoy = QByteArray("VELSTOREDATAFILE") + char(77) + char(0);
+  struct Case {
+    const char* what;
+    qint64 size;
+    std::vector<std::pair<qint64, QByteArray>> placed;
+    qint64 expected;
+  };
+  const std::vector<Case> cases = {
+      {"none in zeros", 3 * kBlock + 77, {}, -1},
+      {"inside the first block", 2 * kBlock, {{12345, header}}, 12345},
+      {"ends at the first block's end", 2 * kBlock, {{kBlock - 18, header}}, kBlock - 18},
+      {"signature split across blocks", 2 * kBlock, {{kBlock - 7, header}}, kBlock - 7},
+      {"header size split across blocks", 2 * kBlock, {{kBlock - 17, header}}, kBlock - 17},
+      {"at a block's start", 3 * kBlock, {{2 * kBlock, header}}, 2 * kBlock},
+      {"decoy first, header later", 3 * kBlock, {{kBlock - 9, decoy}, {kBlock + 40, header}}, kBlock + 40},
+      {"two headers: the first counts", 3 * kBlock, {{kBlock + 3, header}, {2 * kBlock + 3, header}}, kBlock + 3},
+      {"last place the prefix fits", kBlock + 1000, {{kBlock + 1000 - 380, header}}, kBlock + 1000 - 380},
+      {"too near the end for a prefix", kBlock + 1000, {{kBlock + 1000 - 379, header}}, -1},
+      {"signature cut off by the end", 2 * kBlock, {{2 * kBlock - 10, header.left(10)}}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QByteArray data(c.size, '\0');
+    for (const auto& [at, bytes] : c.placed) data.replace(at, bytes.size(), bytes);
+    qint64 readBytes = 0;
+    const Container::ReadAt read = [&](char* out, qint64 want, qint64 offset) -> qint64 {
+      const qint64 n = std::clamp<qint64>(data.size() - offset, 0, want);
+      std::memcpy(out, data.constData() + offset, size_t(n));
+      readBytes += n;
+      return n;
+    };
+    EXPECT_EQ(Container::FindHeader(read, data.size()), c.expected);
+    EXPECT_LE(readBytes, data.size() + (data.size() / kBlock + 1) * 100) << "the data is read about once";
+  }
 }
 
 TEST_F(ContainerTest, BrokenFilesGiveEngineErrorsNotCrashes) {

@@ -203,4 +203,31 @@ TEST_F(DataSetTest, DropTableForgetsItAndEmptyTableKeepsIt) {
   EXPECT_EQ(Int(QStringLiteral("types"), QStringLiteral("select count(*) from __VelFields where TableName = 'AllTypes'")), 0);
 }
 
+// A query asked again for another row keeps its fields (same columns);
+// asked for other columns it gets fields of those.
+TEST_F(DataSetTest, AQueryOpenedAgainReadsTheRowsOfItsNewText) {
+  for (int i = 1; i <= 3; ++i)
+    Exec(QStringLiteral("types"), QStringLiteral("INSERT INTO AllTypes (Wide, Int32) VALUES ('row %1', %2)").arg(i).arg(i * 10));
+  TVelQuery q;
+  q.SetDatabaseName(QStringLiteral("types"));
+  for (int id : {2, 3, 1}) {
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("select * from AllTypes where ID = %1").arg(id);
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Wide")).AsString(), QStringLiteral("row %1").arg(id));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Int32")).AsInteger(), id * 10);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Int32")).DataType(), aftInteger);
+  }
+  q.Close();
+  q.SQL().clear();
+  q.SQL() << QStringLiteral("select Int32 as Wide, Wide as Int32 from AllTypes where ID = 2");
+  q.Open();
+  ASSERT_EQ(q.FieldCount(), 2);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Wide")).AsInteger(), 20);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Int32")).AsString(), QStringLiteral("row 2"));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Int32")).DataType(), aftWideString);
+}
+
 }  // namespace

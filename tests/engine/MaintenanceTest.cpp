@@ -1,6 +1,7 @@
 #include "engine/EVelException.h"
 #include "support/TempDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,6 +21,11 @@ class MaintenanceTest : public DatabaseFixture {
   }
 
   qint64 FileSize() const { return QFileInfo(Path(QStringLiteral("m.qdb"))).size(); }
+
+  // Files a rebuild of m.qdb left beside it (its copy, the copy's journal).
+  QStringList Leftovers() const {
+    return QDir(Path(QString())).entryList({QStringLiteral("m.qdb.*")}, QDir::Files | QDir::Hidden);
+  }
 
   void ExpectIntact(const QString& password) {
     auto db = Bind(QStringLiteral("m.qdb"), QStringLiteral("check"), password);
@@ -50,7 +56,7 @@ TEST_F(MaintenanceTest, CompactionKeepsEveryRowReportsProgressAndShrinks) {
   EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
   EXPECT_EQ(percents.back(), 100);
   EXPECT_LT(FileSize(), before);
-  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("m.qdb.tmp"))));
+  EXPECT_EQ(Leftovers(), QStringList());
   ExpectIntact(QStringLiteral("old"));
 }
 
@@ -64,7 +70,7 @@ TEST_F(MaintenanceTest, CancelledCompactionLeavesTheOriginal) {
   EXPECT_FALSE(db->CompactDatabase());
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), original);
-  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("m.qdb.tmp"))));
+  EXPECT_EQ(Leftovers(), QStringList());
 }
 
 TEST_F(MaintenanceTest, ChangePasswordRebuildsUnderTheNewOne) {
@@ -117,13 +123,31 @@ TEST_F(MaintenanceTest, RepairSkipsDamagedRowsAndLogsThem) {
   EXPECT_LE(rows, 1500);
 }
 
+// A rebuild killed half-way leaves its copy behind; the next rebuild of the
+// file removes it, and nothing else.
+TEST_F(MaintenanceTest, CopiesOfKilledRebuildsAreRemovedByTheNextOne) {
+  const QStringList abandoned = {QStringLiteral("m.qdb.rebuild-Ab3xY9.tmp"), QStringLiteral("m.qdb.rebuild-Ab3xY9.tmp-journal"),
+                                 QStringLiteral("m.qdb.rebuild-000000.tmp")};
+  const QStringList kept = {QStringLiteral("m.qdb.rebuild-notes.txt"), QStringLiteral("other.qdb.rebuild-Ab3xY9.tmp")};
+  for (const QString& name : abandoned + kept) {
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("left over");
+  }
+  auto db = Bind(QStringLiteral("m.qdb"), QStringLiteral("cleaner"), QStringLiteral("old"));
+  ASSERT_TRUE(db->CompactDatabase());
+  EXPECT_EQ(Leftovers(), QStringList{kept.front()});
+  EXPECT_TRUE(QFile::exists(Path(kept.back())));
+  ExpectIntact(QStringLiteral("old"));
+}
+
 TEST_F(MaintenanceTest, MaintenanceNeedsTheFileToItself) {
   auto open = Bind(QStringLiteral("m.qdb"), QStringLiteral("holder"), QStringLiteral("old"));
   open->SetReadOnly(true);
   open->Open();
   auto db = Bind(QStringLiteral("m.qdb"), QStringLiteral("busy"), QStringLiteral("old"));
   EXPECT_THROW(db->CompactDatabase(), EVelException);
-  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("m.qdb.tmp"))));
+  EXPECT_EQ(Leftovers(), QStringList());
 }
 
 }  // namespace

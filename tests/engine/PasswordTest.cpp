@@ -138,4 +138,57 @@ TEST_F(PasswordTest, ChangedCipherTextIsAnErrorNotGarbage) {
   }
 }
 
+// A page wiped to zeros is damage like any other change, in a protected
+// file and in a plain one, wherever it lies within the database SQLite
+// committed. Zeros after it are pages never written, which a write cut short
+// leaves behind; they read as empty and do no harm.
+TEST_F(PasswordTest, AZeroedPageIsDamageUnlessBeyondTheCommittedSize) {
+  constexpr int kPage = 4096;
+  for (const QString& password : {QStringLiteral("pw"), QString()}) {
+    SCOPED_TRACE(password.isEmpty() ? "plain file" : "protected file");
+    const QString name = password.isEmpty() ? QStringLiteral("plain.qdb") : QStringLiteral("protected.qdb");
+    {
+      auto db = Create(name, QStringLiteral("zeromaker"), password);
+      Exec(QStringLiteral("zeromaker"), QStringLiteral("CREATE TABLE T (A INTEGER, Body MEMOTEXT)"));
+      Exec(QStringLiteral("zeromaker"),
+           QStringLiteral("INSERT INTO T VALUES (1, '%1')").arg(QString(5 * kPage, u'x')));  // a chain of pages
+    }
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    file.close();
+    const int pages = int((original.size() - Container::kFirstPageOffset) / kPage);
+    ASSERT_GE(pages, 6);
+
+    const auto readEverything = [&](const QByteArray& bytes) -> int {
+      QFile out(Path(QStringLiteral("probe.qdb")));
+      EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      out.write(bytes);
+      out.close();
+      auto db = Bind(QStringLiteral("probe.qdb"), QStringLiteral("zeroprobe"), password);
+      try {
+        db->Open();
+        EXPECT_EQ(Value(QStringLiteral("zeroprobe"), QStringLiteral("SELECT length(Body) FROM T")),
+                  QString::number(5 * kPage));
+        // Every page of every tree (the integrity check would only report
+        // a page it cannot read in its text).
+        Value(QStringLiteral("zeroprobe"), QStringLiteral("SELECT count(*) FROM dbstat"));
+        return Value(QStringLiteral("zeroprobe"), QStringLiteral("PRAGMA integrity_check")) == QStringLiteral("ok")
+                   ? 0
+                   : -1;
+      } catch (const EVelException& e) {
+        return e.NativeErrorCode();
+      }
+    };
+    EXPECT_EQ(readEverything(original), 0);
+    for (int page = 1; page <= pages; ++page) {
+      SCOPED_TRACE(page);
+      QByteArray wiped = original;
+      wiped.replace(Container::kFirstPageOffset + qint64(page - 1) * kPage, kPage, QByteArray(kPage, '\0'));
+      EXPECT_EQ(readEverything(wiped), VelError::DamagedPage);
+    }
+    EXPECT_EQ(readEverything(original + QByteArray(2 * kPage, '\0')), 0);
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "protection/PasswordHint.h"
 #include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -14,6 +15,12 @@ namespace {
 QByteArray Bytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Files a rebuild left beside the file (its copy, the copy's journal).
+QStringList RebuildLeftovers(const QString& path) {
+  const QFileInfo file(path);
+  return QDir(file.path()).entryList({file.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
 }
 
 // Bytes that do not compress.
@@ -91,7 +98,7 @@ TEST_F(TdmMaintainTest, AStoppedOrFailedCompactionLeavesTheFileAsItWas) {
   dm->OnMaintenanceProgress = [](int percent) { return percent < 30; };
   EXPECT_EQ(dm->CompactFile(file, QStringLiteral("pw")), Tdm::TRebuildResult::Stopped);
   EXPECT_EQ(Bytes(file), original);
-  EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".tmp")));
+  EXPECT_EQ(RebuildLeftovers(file), QStringList());
 
   // A disk that fills up half-way through the copy (of a file that has no
   // free space left, so the copy needs as much room as the file).
@@ -104,7 +111,7 @@ TEST_F(TdmMaintainTest, AStoppedOrFailedCompactionLeavesTheFileAsItWas) {
     EXPECT_THROW(dm->CompactFile(file, QStringLiteral("pw")), EDatabaseError);
   }
   EXPECT_EQ(Bytes(file), compacted);
-  EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".tmp")));
+  EXPECT_EQ(RebuildLeftovers(file), QStringList());
   EXPECT_TRUE(dm->GetDatabaseFileName().isEmpty());
   ExpectContent(40);
 }

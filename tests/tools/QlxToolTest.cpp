@@ -1,7 +1,9 @@
 // qlxtool run as a user runs it: a real process, real files, passwords from
 // the environment.
+#include "engine/VelConnection.h"
 #include "protection/ItemCipher.h"
 #include "store/Tdm.h"
+#include "support/CompressionBomb.h"
 #include "support/QtPrinters.h"
 
 #include <QBuffer>
@@ -9,7 +11,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -155,6 +163,48 @@ TEST_F(QlxToolTest, EncipheredPageNeedsTheItemPassword) {
   EXPECT_EQ(wrong.status, 3);
   EXPECT_EQ(wrong.err, QStringLiteral("qlxtool: incorrect password\n"));
   EXPECT_EQ(Ok(cat, {{"QUILLNEST_ITEM_PASSWORD", "item pw"}}), QStringLiteral("hidden words\n"));
+}
+
+// `cat` of a page whose stored value unpacks to a GiB: it fails as for any
+// damaged page, and its peak memory stays far below what unpacking the
+// whole value would take. The peak is the child's own, as wait4 reports it.
+TEST_F(QlxToolTest, APageThatUnpacksToAGibibyteFailsInBoundedMemory) {
+  Ok({"create", File()});
+  {
+    Tdm store;
+    store.OpenFile(File(), QString());
+    ASSERT_TRUE(store.SetModifyMode());
+    const QByteArray bomb = CompressedZeros(1024);
+    ASSERT_LT(bomb.size(), 2 << 20);
+    sqlite3_stmt* update = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(store.VelDatabase.Connection().Handle(), "UPDATE Table1 SET RVFData = ? WHERE ID = 1",
+                                 -1, &update, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_blob(update, 1, bomb.constData(), int(bomb.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+    sqlite3_finalize(update);
+    store.CloseFile();
+  }
+  const QByteArray tool = QByteArrayLiteral(QLX_TOOL);
+  const QByteArray file = File().toLocal8Bit();
+  char* const arguments[] = {const_cast<char*>(tool.constData()), const_cast<char*>("cat"),
+                             const_cast<char*>(file.constData()), const_cast<char*>("1"), const_cast<char*>("1"),
+                             nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, tool.constData(), &actions, nullptr, arguments, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  struct rusage usage {};
+  ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const long peakMiB = usage.ru_maxrss / 1024;  // ru_maxrss counts KiB
+  EXPECT_LT(peakMiB, 256) << "a 1 GiB value was unpacked in memory";
 }
 
 }  // namespace

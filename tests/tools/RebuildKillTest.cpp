@@ -1,7 +1,9 @@
 // Compaction and repair killed at a random moment, as a power cut or a
-// crash would stop them: the notes file must always open afterwards with
-// everything in it.
+// crash would stop them, and rebuilds running beside each other and beside
+// writers: the notes file must always open afterwards with everything in it.
 
+#include "engine/VelConnection.h"
+#include "engine/VelDatabase.h"
 #include "engine/VelQuery.h"
 #include "engine/VelTable.h"
 #include "protection/PasswordHint.h"
@@ -12,13 +14,16 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -81,15 +86,38 @@ class RebuildKillTest : public ::testing::Test {
     return digest.result();
   }
 
+  static void StartTool(QProcess& ATool, const QStringList& AArguments) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUILLNEST_PASSWORD"), kPassword);
+    ATool.setProcessEnvironment(env);
+    ATool.setStandardInputFile(QProcess::nullDevice());
+    ATool.start(QStringLiteral(QLX_TOOL), AArguments);
+  }
+
+  struct TToolResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+  };
+
+  // Runs qlxtool to its end.
+  static TToolResult RunTool(const QStringList& AArguments) {
+    QProcess tool;
+    StartTool(tool, AArguments);
+    if (!tool.waitForFinished(120000)) {
+      tool.kill();
+      tool.waitForFinished();
+      return {-1, {}, QStringLiteral("did not finish")};
+    }
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+            QString::fromUtf8(tool.readAllStandardOutput()), QString::fromUtf8(tool.readAllStandardError())};
+  }
+
   // Starts qlxtool on the file; returns whether it was still running when
   // killed after ADelayMs (false: it had finished).
   bool RunAndKill(const QString& ACommand, int ADelayMs) {
     QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QUILLNEST_PASSWORD"), kPassword);
-    tool.setProcessEnvironment(env);
-    tool.setStandardInputFile(QProcess::nullDevice());
-    tool.start(QStringLiteral(QLX_TOOL), {ACommand, File()});
+    StartTool(tool, {ACommand, File()});
     EXPECT_TRUE(tool.waitForStarted());
     const bool finished = tool.waitForFinished(ADelayMs);
     if (!finished) ::kill(pid_t(tool.processId()), SIGKILL);
@@ -126,6 +154,87 @@ TEST_F(RebuildKillTest, AKilledRebuildNeverLosesTheFile) {
   }
   // The delays are spread over a whole run, so most kills land inside one.
   EXPECT_GE(killedHalfWay, 8) << "one full run took " << fullRun << " ms";
+}
+
+// Two compaction loops and a loop of adds work on one file at the same time.
+// A rebuild must have the file to itself from its first read to the moment
+// its copy replaces the file, and use a copy no other rebuild touches: every
+// add that reported success is in the file afterwards, the file is intact,
+// and whatever did not run failed only because the file was locked.
+TEST_F(RebuildKillTest, RebuildsAndWritersTakeTurnsOnOneFile) {
+  MakeFile();
+  constexpr int kRounds = 30;
+  constexpr qint64 kTimeBudgetMs = 12000;
+  QElapsedTimer clock;
+  clock.start();
+  const auto inTime = [&clock] { return clock.elapsed() < kTimeBudgetMs; };
+
+  struct TOutcome {
+    int done = 0;
+    int locked = 0;
+    QStringList acknowledged;  // titles of the adds that reported success
+    QStringList failures;
+  };
+  const auto account = [](TOutcome& AOutcome, const QString& AWhat, const TToolResult& AResult) {
+    if (AResult.exitCode == 0) {
+      ++AOutcome.done;
+      return true;
+    }
+    if (AResult.exitCode == 1 && AResult.err.contains(QStringLiteral("Database is locked")))
+      ++AOutcome.locked;
+    else
+      AOutcome.failures << QStringLiteral("%1: exit %2: %3").arg(AWhat).arg(AResult.exitCode).arg(AResult.err.trimmed());
+    return false;
+  };
+  std::atomic<int> compactLoops{2};
+  const auto compactLoop = [&](TOutcome& AOutcome) {
+    for (int round = 0; round < kRounds && inTime(); ++round) {
+      account(AOutcome, QStringLiteral("compact"), RunTool({QStringLiteral("compact"), File()}));
+      QThread::msleep(50);  // a gap in which the writer may get the file
+    }
+    --compactLoops;
+  };
+  TOutcome first, second, adds;
+  std::thread compactA(compactLoop, std::ref(first));
+  std::thread compactB(compactLoop, std::ref(second));
+  // A slow machine may leave the writer no turn while both loops run (it
+  // waits a second, then gives up); a few adds after them make sure the
+  // file is written to at all.
+  std::thread writer([&] {
+    for (int round = 0, after = 0; after < 3; ++round) {
+      if (compactLoops == 0) ++after;
+      const QString title = QStringLiteral("Added %1").arg(round);
+      if (account(adds, QStringLiteral("add-item"),
+                  RunTool({QStringLiteral("add-item"), File(), QStringLiteral("1"), QStringLiteral("0"), title})))
+        adds.acknowledged << title;
+    }
+  });
+  compactA.join();
+  compactB.join();
+  writer.join();
+
+  EXPECT_EQ(first.failures + second.failures + adds.failures, QStringList());
+  EXPECT_GT(first.done + second.done, 0);
+  EXPECT_GT(adds.done, 0);
+
+  Tdm store;
+  ASSERT_NO_THROW(store.OpenFile(File(), kPassword));
+  {
+    VelStatement check(store.VelDatabase.Connection().Handle(), QStringLiteral("PRAGMA integrity_check"));
+    ASSERT_TRUE(check.Step());
+    EXPECT_EQ(check.Text(0), QStringLiteral("ok"));
+  }
+  QStringList titles;
+  {
+    TVelQuery query;
+    query.SetDatabaseName(QStringLiteral("db"));
+    query.SQL() << QStringLiteral("select Caption from Table1 where Caption like 'Added %' order by ID");
+    for (query.Open(); !query.Eof(); query.Next()) titles << query.Fields(0).AsString();
+  }
+  store.CloseFile();
+  EXPECT_EQ(titles, adds.acknowledged);
+  // No copy of a rebuild is left behind.
+  EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("notes.qlx")});
 }
 
 }  // namespace
