@@ -1,4 +1,5 @@
 // Items: lookups, lists of item records, adding, copying, moving, deleting.
+#include <QBuffer>
 #include <QSet>
 
 #include "common/GuidText.h"
@@ -136,18 +137,28 @@ int Tdm::GetItemCount(const QString& ASql) {
 // --- Adding ----------------------------------------------------------------------------
 
 int Tdm::AddItem(int ANoteID, int AParentID, int AItemOrder, const QString& ACaption, int AImageIndex,
-                 int ASelectedIndex, quint32 ATextColor, quint32 ATextBGColor, int ATextFontStyle, QUuid* AGuid) {
+                 int ASelectedIndex, quint32 ATextColor, quint32 ATextBGColor, int ATextFontStyle, QUuid* AGuid,
+                 const QByteArray& APage) {
   if (!SetModifyMode()) return 0;
   const QUuid guid = qlx::NewGuid();
-  ExecSQL(
-      Format("insert into table%d(ParentID,ItemOrder,Caption,ImageIndex,SelectedIndex,TextColor,TextBGColor,"
-             "TextFontStyle,CDate,MDate,IsCheck,Lock,Encrypt,Guid) "
-             "values(%d,%d,'%s',%d,%d,%d,%d,%d,NOW,NOW,False,False,False,'%s')",
-             {ANoteID, AParentID, AItemOrder, Esc(ACaption), qlx::StoredIconNumber(AImageIndex, BuiltInIconCount),
-              qlx::StoredIconNumber(ASelectedIndex, BuiltInIconCount), qint32(ATextColor), qint32(ATextBGColor),
-              ATextFontStyle, guid}));
+  int itemID = 0;
+  RunInTransaction([&] {
+    ExecSQL(
+        Format("insert into table%d(ParentID,ItemOrder,Caption,ImageIndex,SelectedIndex,TextColor,TextBGColor,"
+               "TextFontStyle,CDate,MDate,IsCheck,Lock,Encrypt,Guid) "
+               "values(%d,%d,'%s',%d,%d,%d,%d,%d,NOW,NOW,False,False,False,'%s')",
+               {ANoteID, AParentID, AItemOrder, Esc(ACaption), qlx::StoredIconNumber(AImageIndex, BuiltInIconCount),
+                qlx::StoredIconNumber(ASelectedIndex, BuiltInIconCount), qint32(ATextColor), qint32(ATextBGColor),
+                ATextFontStyle, guid}));
+    itemID = GetItemLastAutoinc(ANoteID);
+    if (APage.isEmpty()) return;
+    QBuffer page;
+    page.setData(APage);
+    page.open(QIODevice::ReadOnly);
+    EditRVFData(ANoteID, itemID, page);
+  });
   if (AGuid) *AGuid = guid;
-  return GetItemLastAutoinc(ANoteID);
+  return itemID;
 }
 
 // --- Copying and moving ------------------------------------------------------------------
@@ -193,13 +204,28 @@ int Tdm::CopyItems(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItemID,
   }
   const bool hasAttach = TableExists(Schema::kAttachTable);
   int newID = 0;
-  RunInTransaction(
-      [&] { newID = CopyItemTree(IsMove, ASrcNoteID, ADestNoteID, ASrcItemID, AParentID, children, hasAttach); });
+  RunInTransaction([&] {
+    // Depth first with an explicit stack (a tree may be far deeper than the
+    // call stack allows), parents before children and siblings in order, so
+    // the copies get their IDs in tree order.
+    struct TPending {
+      int SrcItemID;
+      int DestParentID;
+    };
+    std::vector<TPending> pending{{ASrcItemID, AParentID}};
+    while (!pending.empty()) {
+      const TPending next = pending.back();
+      pending.pop_back();
+      const int copyID = CopyItemRow(IsMove, ASrcNoteID, ADestNoteID, next.SrcItemID, next.DestParentID, hasAttach);
+      if (newID == 0) newID = copyID;
+      const QList<int> below = children.value(next.SrcItemID);
+      for (auto child = below.crbegin(); child != below.crend(); ++child) pending.push_back({*child, copyID});
+    }
+  });
   return newID;
 }
 
-int Tdm::CopyItemTree(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItemID, int AParentID,
-                      const TChildMap& AChildren, bool AHasAttach) {
+int Tdm::CopyItemRow(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItemID, int AParentID, bool AHasAttach) {
   if (!IsMove) {
     ExecSQL(
         Format("INSERT into Table%d(ParentID, ItemOrder, Caption, ImageIndex, SelectedIndex, TextColor, "
@@ -238,8 +264,6 @@ int Tdm::CopyItemTree(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItem
                "FROM Attach WHERE PID = %d and NID = %d)",
                {ADestNoteID, newID, ASrcNoteID, ASrcItemID}));
   }
-  for (int child : AChildren.value(ASrcItemID))
-    CopyItemTree(IsMove, ASrcNoteID, ADestNoteID, child, newID, AChildren, AHasAttach);
   return newID;
 }
 
@@ -248,12 +272,15 @@ int Tdm::CopyItemTree(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItem
 void Tdm::DeleteItem(int ANoteID, int AItemID) {
   if (!SetModifyMode()) return;
   const bool hasAttach = TableExists(Schema::kAttachTable);
-  RunInTransaction([&] { DeleteItemTree(ANoteID, AItemID, ChildMap(ANoteID, AItemID), hasAttach); });
-}
-
-void Tdm::DeleteItemTree(int ANoteID, int AItemID, const TChildMap& AChildren, bool AHasAttach) {
-  if (AHasAttach) ExecSQL(Format("DELETE FROM Attach WHERE PID = %d and NID = %d", {ANoteID, AItemID}));
-  DeleteItemBookmark(GetGuid(ANoteID, AItemID));
-  ExecSQL(Format("DELETE FROM Table%d WHERE ID = %d", {ANoteID, AItemID}));
-  for (int child : AChildren.value(AItemID)) DeleteItemTree(ANoteID, child, AChildren, AHasAttach);
+  RunInTransaction([&] {
+    const TChildMap children = ChildMap(ANoteID, AItemID);
+    QList<int> pending{AItemID};  // a work list, not recursion: trees may be very deep
+    while (!pending.isEmpty()) {
+      const int itemID = pending.takeLast();
+      if (hasAttach) ExecSQL(Format("DELETE FROM Attach WHERE PID = %d and NID = %d", {ANoteID, itemID}));
+      DeleteItemBookmark(GetGuid(ANoteID, itemID));
+      ExecSQL(Format("DELETE FROM Table%d WHERE ID = %d", {ANoteID, itemID}));
+      pending.append(children.value(itemID));
+    }
+  });
 }
