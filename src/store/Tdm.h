@@ -247,6 +247,7 @@ class Tdm {
   // Copies or moves the row of one item (with its attachments) under
   // AParentID; returns its ID in the destination table.
   int CopyItemRow(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItemID, int AParentID, bool AHasAttach);
+  void DeleteBookmarksOfItems(int ANoteID, const QList<int>& AItemIDs);
   void RecodeItem(int ANoteID, int AItemID, const QByteArray& AOldPass, const QByteArray& ANewPass);
   void RecodeAttachment(int AAttachID, const QByteArray& AOldPass, const QByteArray& ANewPass);
 

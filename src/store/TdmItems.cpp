@@ -273,14 +273,37 @@ void Tdm::DeleteItem(int ANoteID, int AItemID) {
   if (!SetModifyMode()) return;
   const bool hasAttach = TableExists(Schema::kAttachTable);
   RunInTransaction([&] {
-    const TChildMap children = ChildMap(ANoteID, AItemID);
-    QList<int> pending{AItemID};  // a work list, not recursion: trees may be very deep
-    while (!pending.isEmpty()) {
-      const int itemID = pending.takeLast();
-      if (hasAttach) ExecSQL(Format("DELETE FROM Attach WHERE PID = %d and NID = %d", {ANoteID, itemID}));
-      DeleteItemBookmark(GetGuid(ANoteID, itemID));
-      ExecSQL(Format("DELETE FROM Table%d WHERE ID = %d", {ANoteID, itemID}));
-      pending.append(children.value(itemID));
+    QList<int> ids{AItemID};
+    for (const QList<int>& below : ChildMap(ANoteID, AItemID)) ids.append(below);
+    DeleteBookmarksOfItems(ANoteID, ids);
+    // A few statements per batch of rows rather than per row: a subtree
+    // may hold a whole note.
+    constexpr qsizetype kRowsPerStatement = 500;
+    for (qsizetype from = 0; from < ids.size(); from += kRowsPerStatement) {
+      QStringList batch;
+      for (int id : ids.mid(from, kRowsPerStatement)) batch.append(QString::number(id));
+      const QString idList = batch.join(u',');
+      if (hasAttach)
+        ExecSQL(QStringLiteral("DELETE FROM Attach WHERE PID = %1 and NID in (%2)").arg(ANoteID).arg(idList));
+      ExecSQL(QStringLiteral("DELETE FROM Table%1 WHERE ID in (%2)").arg(ANoteID).arg(idList));
     }
   });
+}
+
+// The head record is read and written once for all of AItemIDs; their GUIDs
+// are only looked up when the file has bookmarks at all.
+void Tdm::DeleteBookmarksOfItems(int ANoteID, const QList<int>& AItemIDs) {
+  qlx::THeadTagList tags = GetTagsInHeadTable();
+  if (tags.Bookmarks().isEmpty()) return;
+  const QSet<int> items(AItemIDs.begin(), AItemIDs.end());
+  qsizetype removed = 0;
+  OpenQuery(Format("select ID, Guid from Table%d", {ANoteID}));
+  {
+    TQueryCloser closer(VelQuery);
+    for (; !VelQuery.Eof(); VelQuery.Next()) {
+      const QUuid guid = VelQuery.Fields(1).AsGuid();
+      if (!guid.isNull() && items.contains(VelQuery.Fields(0).AsInteger())) removed += tags.RemoveBookmarksOf(guid);
+    }
+  }
+  if (removed > 0) WriteHeadTags(tags);
 }
