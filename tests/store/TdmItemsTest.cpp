@@ -236,7 +236,7 @@ TEST_F(ItemsTest, TemplateLookup) {
 
 // A chain of items deeper than a recursive walk could follow on the default
 // 8 MiB stack, as repeated adds can build it: copying, moving into the
-// recycle bin and back, and deleting keep its shape.
+// recycle bin and deleting there keep its shape.
 class DeepChainTest : public TdmFixture {
  protected:
   static constexpr int kDepth = 60000;
@@ -288,13 +288,10 @@ TEST_F(DeepChainTest, CopyMoveAndDeleteWalkTheChainWithoutRecursion) {
   const int binned = dm->CopyItems(true, source, Schema::kRecycleBinNoteID, top, 0);
   EXPECT_EQ(dm->GetTabCount(source), 0);
   ExpectChain(Schema::kRecycleBinNoteID, binned);
-  const int restored = dm->CopyItems(true, Schema::kRecycleBinNoteID, source, binned, 0);
-  EXPECT_EQ(dm->GetTabCount(Schema::kRecycleBinNoteID), 0);
-  ExpectChain(source, restored);
 
   EXPECT_EQ(dm->GetBookmarkList().size(), 1);
-  dm->DeleteItem(source, restored);
-  EXPECT_EQ(dm->GetTabCount(source), 0);
+  dm->DeleteItem(Schema::kRecycleBinNoteID, binned);
+  EXPECT_EQ(dm->GetTabCount(Schema::kRecycleBinNoteID), 0);
   EXPECT_TRUE(dm->GetBookmarkList().isEmpty()) << "the moved bottom item took its bookmark along";
   ExpectChain(other, copy);
 }

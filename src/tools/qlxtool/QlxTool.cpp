@@ -157,7 +157,9 @@ int QlxTool::Run(const QStringList& arguments) {
 void QlxTool::PrintUsage(QTextStream& to) const {
   to << "usage: qlxtool COMMAND [ARGUMENTS]\n\ncommands:\n";
   for (const auto& [name, command] : FCommands) to << "  " << command.usage << "\n";
-  to << "\nPasswords are read from QUILLNEST_PASSWORD (file password), QUILLNEST_NEW_PASSWORD\n"
+  to << "\ntree indents each level by two spaces; lines below level 32 keep that indent and\n"
+        "start with \"(level N)\".\n"
+        "\nPasswords are read from QUILLNEST_PASSWORD (file password), QUILLNEST_NEW_PASSWORD\n"
         "(passwd) and QUILLNEST_ITEM_PASSWORD (enciphered items), or asked for on a terminal.\n"
         "Exit status: 0 done, 1 failed, 2 not a notes file, 3 incorrect password, 4 password\n"
         "required (none in the variable and no terminal to ask on), 64 wrong usage.\n";
