@@ -130,9 +130,13 @@ class Tdm {
 
   // --- Items --------------------------------------------------------------
   // Inserts one item and returns its ID (0 when the file cannot be written).
-  // Icons are in-program numbers; AGuid receives the new item's GUID.
+  // Icons are in-program numbers; AGuid receives the new item's GUID. A
+  // non-empty APage (a page in the editor's format) is the item's first
+  // page, written in the same transaction as the row: the item never exists
+  // without it.
   int AddItem(int ANoteID, int AParentID, int AItemOrder, const QString& ACaption, int AImageIndex, int ASelectedIndex,
-              quint32 ATextColor, quint32 ATextBGColor, int ATextFontStyle, QUuid* AGuid = nullptr);
+              quint32 ATextColor, quint32 ATextBGColor, int ATextFontStyle, QUuid* AGuid = nullptr,
+              const QByteArray& APage = QByteArray());
   bool ItemIDExisted(int ANoteID, int AItemID);
   int GetItemLastAutoinc(int ANoteID);
   QUuid GetGuid(int ANoteID, int AItemID);
@@ -241,9 +245,10 @@ class Tdm {
   void AppendTaggedItems(const QStringList& ATags, std::vector<TItemRecord>& AResult);
   using TChildMap = QHash<int, QList<int>>;
   TChildMap ChildMap(int ANoteID, int ARootID);
-  int CopyItemTree(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItemID, int AParentID,
-                   const TChildMap& AChildren, bool AHasAttach);
-  void DeleteItemTree(int ANoteID, int AItemID, const TChildMap& AChildren, bool AHasAttach);
+  // Copies or moves the row of one item (with its attachments) under
+  // AParentID; returns its ID in the destination table.
+  int CopyItemRow(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItemID, int AParentID, bool AHasAttach);
+  void DeleteBookmarksOfItems(int ANoteID, const QList<int>& AItemIDs);
   void RecodeItem(int ANoteID, int AItemID, const QByteArray& AOldPass, const QByteArray& ANewPass);
   void RecodeAttachment(int AAttachID, const QByteArray& AOldPass, const QByteArray& ANewPass);
 

@@ -1,4 +1,5 @@
 // Items: lookups, lists of item records, adding, copying, moving, deleting.
+#include <QBuffer>
 #include <QSet>
 
 #include "common/GuidText.h"
@@ -136,18 +137,28 @@ int Tdm::GetItemCount(const QString& ASql) {
 // --- Adding ----------------------------------------------------------------------------
 
 int Tdm::AddItem(int ANoteID, int AParentID, int AItemOrder, const QString& ACaption, int AImageIndex,
-                 int ASelectedIndex, quint32 ATextColor, quint32 ATextBGColor, int ATextFontStyle, QUuid* AGuid) {
+                 int ASelectedIndex, quint32 ATextColor, quint32 ATextBGColor, int ATextFontStyle, QUuid* AGuid,
+                 const QByteArray& APage) {
   if (!SetModifyMode()) return 0;
   const QUuid guid = qlx::NewGuid();
-  ExecSQL(
-      Format("insert into table%d(ParentID,ItemOrder,Caption,ImageIndex,SelectedIndex,TextColor,TextBGColor,"
-             "TextFontStyle,CDate,MDate,IsCheck,Lock,Encrypt,Guid) "
-             "values(%d,%d,'%s',%d,%d,%d,%d,%d,NOW,NOW,False,False,False,'%s')",
-             {ANoteID, AParentID, AItemOrder, Esc(ACaption), qlx::StoredIconNumber(AImageIndex, BuiltInIconCount),
-              qlx::StoredIconNumber(ASelectedIndex, BuiltInIconCount), qint32(ATextColor), qint32(ATextBGColor),
-              ATextFontStyle, guid}));
+  int itemID = 0;
+  RunInTransaction([&] {
+    ExecSQL(
+        Format("insert into table%d(ParentID,ItemOrder,Caption,ImageIndex,SelectedIndex,TextColor,TextBGColor,"
+               "TextFontStyle,CDate,MDate,IsCheck,Lock,Encrypt,Guid) "
+               "values(%d,%d,'%s',%d,%d,%d,%d,%d,NOW,NOW,False,False,False,'%s')",
+               {ANoteID, AParentID, AItemOrder, Esc(ACaption), qlx::StoredIconNumber(AImageIndex, BuiltInIconCount),
+                qlx::StoredIconNumber(ASelectedIndex, BuiltInIconCount), qint32(ATextColor), qint32(ATextBGColor),
+                ATextFontStyle, guid}));
+    itemID = GetItemLastAutoinc(ANoteID);
+    if (APage.isEmpty()) return;
+    QBuffer page;
+    page.setData(APage);
+    page.open(QIODevice::ReadOnly);
+    EditRVFData(ANoteID, itemID, page);
+  });
   if (AGuid) *AGuid = guid;
-  return GetItemLastAutoinc(ANoteID);
+  return itemID;
 }
 
 // --- Copying and moving ------------------------------------------------------------------
@@ -193,13 +204,28 @@ int Tdm::CopyItems(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItemID,
   }
   const bool hasAttach = TableExists(Schema::kAttachTable);
   int newID = 0;
-  RunInTransaction(
-      [&] { newID = CopyItemTree(IsMove, ASrcNoteID, ADestNoteID, ASrcItemID, AParentID, children, hasAttach); });
+  RunInTransaction([&] {
+    // Depth first with an explicit stack (a tree may be far deeper than the
+    // call stack allows), parents before children and siblings in order, so
+    // the copies get their IDs in tree order.
+    struct TPending {
+      int SrcItemID;
+      int DestParentID;
+    };
+    std::vector<TPending> pending{{ASrcItemID, AParentID}};
+    while (!pending.empty()) {
+      const TPending next = pending.back();
+      pending.pop_back();
+      const int copyID = CopyItemRow(IsMove, ASrcNoteID, ADestNoteID, next.SrcItemID, next.DestParentID, hasAttach);
+      if (newID == 0) newID = copyID;
+      const QList<int> below = children.value(next.SrcItemID);
+      for (auto child = below.crbegin(); child != below.crend(); ++child) pending.push_back({*child, copyID});
+    }
+  });
   return newID;
 }
 
-int Tdm::CopyItemTree(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItemID, int AParentID,
-                      const TChildMap& AChildren, bool AHasAttach) {
+int Tdm::CopyItemRow(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItemID, int AParentID, bool AHasAttach) {
   if (!IsMove) {
     ExecSQL(
         Format("INSERT into Table%d(ParentID, ItemOrder, Caption, ImageIndex, SelectedIndex, TextColor, "
@@ -238,8 +264,6 @@ int Tdm::CopyItemTree(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItem
                "FROM Attach WHERE PID = %d and NID = %d)",
                {ADestNoteID, newID, ASrcNoteID, ASrcItemID}));
   }
-  for (int child : AChildren.value(ASrcItemID))
-    CopyItemTree(IsMove, ASrcNoteID, ADestNoteID, child, newID, AChildren, AHasAttach);
   return newID;
 }
 
@@ -248,12 +272,38 @@ int Tdm::CopyItemTree(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItem
 void Tdm::DeleteItem(int ANoteID, int AItemID) {
   if (!SetModifyMode()) return;
   const bool hasAttach = TableExists(Schema::kAttachTable);
-  RunInTransaction([&] { DeleteItemTree(ANoteID, AItemID, ChildMap(ANoteID, AItemID), hasAttach); });
+  RunInTransaction([&] {
+    QList<int> ids{AItemID};
+    for (const QList<int>& below : ChildMap(ANoteID, AItemID)) ids.append(below);
+    DeleteBookmarksOfItems(ANoteID, ids);
+    // A few statements per batch of rows rather than per row: a subtree
+    // may hold a whole note.
+    constexpr qsizetype kRowsPerStatement = 500;
+    for (qsizetype from = 0; from < ids.size(); from += kRowsPerStatement) {
+      QStringList batch;
+      for (int id : ids.mid(from, kRowsPerStatement)) batch.append(QString::number(id));
+      const QString idList = batch.join(u',');
+      if (hasAttach)
+        ExecSQL(QStringLiteral("DELETE FROM Attach WHERE PID = %1 and NID in (%2)").arg(ANoteID).arg(idList));
+      ExecSQL(QStringLiteral("DELETE FROM Table%1 WHERE ID in (%2)").arg(ANoteID).arg(idList));
+    }
+  });
 }
 
-void Tdm::DeleteItemTree(int ANoteID, int AItemID, const TChildMap& AChildren, bool AHasAttach) {
-  if (AHasAttach) ExecSQL(Format("DELETE FROM Attach WHERE PID = %d and NID = %d", {ANoteID, AItemID}));
-  DeleteItemBookmark(GetGuid(ANoteID, AItemID));
-  ExecSQL(Format("DELETE FROM Table%d WHERE ID = %d", {ANoteID, AItemID}));
-  for (int child : AChildren.value(AItemID)) DeleteItemTree(ANoteID, child, AChildren, AHasAttach);
+// The head record is read and written once for all of AItemIDs; their GUIDs
+// are only looked up when the file has bookmarks at all.
+void Tdm::DeleteBookmarksOfItems(int ANoteID, const QList<int>& AItemIDs) {
+  qlx::THeadTagList tags = GetTagsInHeadTable();
+  if (tags.Bookmarks().isEmpty()) return;
+  const QSet<int> items(AItemIDs.begin(), AItemIDs.end());
+  qsizetype removed = 0;
+  OpenQuery(Format("select ID, Guid from Table%d", {ANoteID}));
+  {
+    TQueryCloser closer(VelQuery);
+    for (; !VelQuery.Eof(); VelQuery.Next()) {
+      const QUuid guid = VelQuery.Fields(1).AsGuid();
+      if (!guid.isNull() && items.contains(VelQuery.Fields(0).AsInteger())) removed += tags.RemoveBookmarksOf(guid);
+    }
+  }
+  if (removed > 0) WriteHeadTags(tags);
 }

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QToolTip>
+#include <algorithm>
+#include <vector>
 
 #include "tree/TItemDelegate.h"
 #include "tree/TItemSelectionModel.h"
@@ -41,6 +43,7 @@ TItemTreeView::TItemTreeView(QWidget* parent)
   setAcceptDrops(true);
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DragDrop);
+  connect(this, &QTreeView::expanded, this, &TItemTreeView::RefuseTooDeepExpansion);
   setDefaultDropAction(Qt::MoveAction);
   setContextMenuPolicy(Qt::DefaultContextMenu);
   // One column as wide as the widest title, at least as wide as the view.
@@ -93,7 +96,60 @@ void TItemTreeView::SetRowSelect(bool on) {
   viewport()->update();
 }
 
-void TItemTreeView::ExpandSubTree(const QModelIndex& node) { expandRecursively(node); }
+int TItemTreeView::Level(const QModelIndex& node) {
+  int level = 0;
+  for (QModelIndex up = node.parent(); up.isValid(); up = up.parent()) ++level;
+  return level;
+}
+
+void TItemTreeView::ExpandPathTo(const QModelIndex& node) {
+  std::vector<QModelIndex> ancestors;
+  for (QModelIndex up = node.parent(); up.isValid(); up = up.parent()) ancestors.push_back(up);
+  // While a layout is pending, expand() only records the row: the one layout
+  // afterwards then costs no more than the rows it shows.
+  scheduleDelayedItemsLayout();
+  const int levels = std::min(int(ancestors.size()), kMaxExpandedLevel);
+  for (int level = 0; level < levels; ++level) expand(ancestors[ancestors.size() - 1 - size_t(level)]);
+  executeDelayedItemsLayout();
+}
+
+void TItemTreeView::ExpandAll() {
+  if (!model()) return;
+  scheduleDelayedItemsLayout();
+  for (int row = 0; row < model()->rowCount(rootIndex()); ++row) ExpandBelow(model()->index(row, 0, rootIndex()), 0);
+  executeDelayedItemsLayout();
+}
+
+void TItemTreeView::ExpandSubTree(const QModelIndex& node) {
+  if (!node.isValid()) return;
+  scheduleDelayedItemsLayout();
+  ExpandBelow(node, Level(node));
+  executeDelayedItemsLayout();
+}
+
+void TItemTreeView::ExpandBelow(const QModelIndex& top, int level) {
+  std::vector<std::pair<QModelIndex, int>> pending{{top, level}};
+  while (!pending.empty()) {
+    const auto [node, nodeLevel] = pending.back();
+    pending.pop_back();
+    if (nodeLevel >= kMaxExpandedLevel || !model()->hasChildren(node)) continue;
+    expand(node);
+    for (int row = 0; row < model()->rowCount(node); ++row) pending.emplace_back(model()->index(row, 0, node), nodeLevel + 1);
+  }
+}
+
+void TItemTreeView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  if (!index.isValid()) return;
+  ExpandPathTo(index);
+  QModelIndex shown = index;
+  for (int level = Level(index); level > kMaxExpandedLevel; --level) shown = shown.parent();
+  QTreeView::scrollTo(shown, hint);
+}
+
+// Expansion by mouse or keyboard goes through QTreeView directly.
+void TItemTreeView::RefuseTooDeepExpansion(const QModelIndex& node) {
+  if (Level(node) >= kMaxExpandedLevel) collapse(node);
+}
 
 void TItemTreeView::CollapseSubTree(const QModelIndex& node) {
   if (!node.isValid()) return;
@@ -176,7 +232,12 @@ void TItemTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
 void TItemTreeView::keyPressEvent(QKeyEvent* event) {
   CancelDelayedEdit();
   if (FSelection) FSelection->ClearRefusal();
-  QTreeView::keyPressEvent(event);
+  if (event->key() == Qt::Key_Asterisk && currentIndex().isValid()) {
+    ExpandSubTree(currentIndex());  // QTreeView's own would expand without a bound
+    event->accept();
+  } else {
+    QTreeView::keyPressEvent(event);
+  }
   if (FSelection) FSelection->ClearRefusal();
 }
 

@@ -44,8 +44,21 @@ class TItemTreeView : public QTreeView {
   void SetFocusedNode(const QModelIndex& node, bool select = true);
   void SetRowSelect(bool on);  // highlight whole rows, not just the titles
   bool RowSelect() const { return FRowSelect; }
+  // Qt's tree view lays out expanded rows recursively, one call per level,
+  // so no row at kMaxExpandedLevel (0: the top level) or deeper is ever
+  // expanded: a chain of items of any depth cannot overflow the stack. Rows
+  // below it stay inside a collapsed row; they can still be focused.
+  static constexpr int kMaxExpandedLevel = 1000;
+  static int Level(const QModelIndex& node);  // 0 for the top level
+  // Expands the ancestors of `node` from the top down, as far as the bound
+  // allows. (QTreeView::expandAll, expandRecursively and the ancestor
+  // expansion of scrollTo have no bound: use these instead.)
+  void ExpandPathTo(const QModelIndex& node);
+  void ExpandAll();
   void ExpandSubTree(const QModelIndex& node);
   void CollapseSubTree(const QModelIndex& node);
+  // Scrolls to `index`, or to its deepest ancestor that can be shown.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
   void keyboardSearch(const QString& search) override;
   bool EditingTitle() const { return state() == EditingState; }
@@ -76,6 +89,10 @@ class TItemTreeView : public QTreeView {
   void StartDelayedEdit();
   void CancelDelayedEdit();
   QModelIndex NextVisible(const QModelIndex& node) const;  // wraps to the first
+  // Expands `top` (at level `level`) and every row below it that has
+  // children, down to the bound, in one layout pass.
+  void ExpandBelow(const QModelIndex& top, int level);
+  void RefuseTooDeepExpansion(const QModelIndex& node);
 
   TItemSelectionModel* FSelection = nullptr;
   TItemDelegate* FDelegate;

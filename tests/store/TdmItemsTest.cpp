@@ -234,4 +234,66 @@ TEST_F(ItemsTest, TemplateLookup) {
   EXPECT_FALSE(dm->CheckSpecialTable(QStringLiteral("Table7"), true)) << "only the special tables are created";
 }
 
+// A chain of items deeper than a recursive walk could follow on the default
+// 8 MiB stack, as repeated adds can build it: copying, moving into the
+// recycle bin and deleting there keep its shape.
+class DeepChainTest : public TdmFixture {
+ protected:
+  static constexpr int kDepth = 60000;
+
+  // Checks that note `note` holds exactly one chain "L0" > "L1" > ... of
+  // kDepth items whose top item is `top`.
+  void ExpectChain(int note, int top) {
+    QHash<int, int> childOf;  // parent ID -> the one child
+    QHash<int, QString> caption;
+    TVelQuery rows;
+    rows.SetDatabaseName(QStringLiteral("db"));
+    rows.SQL() << QStringLiteral("select ID, ParentID, Caption from Table%1").arg(note);
+    for (rows.Open(); !rows.Eof(); rows.Next()) {
+      const int id = rows.Fields(0).AsInteger();
+      EXPECT_FALSE(childOf.contains(rows.Fields(1).AsInteger())) << "two children under one item";
+      childOf.insert(rows.Fields(1).AsInteger(), id);
+      caption.insert(id, rows.Fields(2).AsString());
+    }
+    rows.Close();
+    ASSERT_EQ(caption.size(), kDepth);
+    ASSERT_EQ(childOf.value(0), top);
+    int level = 0;
+    for (int id = top; id != 0 && level <= kDepth; id = childOf.value(id), ++level)
+      if (caption.value(id) != QStringLiteral("L%1").arg(level)) {
+        ADD_FAILURE() << "level " << level << " holds " << caption.value(id).toStdString();
+        return;
+      }
+    EXPECT_EQ(level, kDepth);
+  }
+};
+
+TEST_F(DeepChainTest, CopyMoveAndDeleteWalkTheChainWithoutRecursion) {
+  NewFile();
+  const int source = NewNote(QStringLiteral("Source"));
+  const int other = NewNote(QStringLiteral("Other"));
+  ASSERT_TRUE(dm->CheckSpecialTable(Schema::ItemTableName(Schema::kRecycleBinNoteID), true));
+  int top = 0;
+  int bottom = 0;
+  dm->RunInTransaction([&] {
+    for (int level = 0; level < kDepth; ++level) {
+      bottom = Item(source, bottom, QStringLiteral("L%1").arg(level));
+      if (level == 0) top = bottom;
+    }
+  });
+  dm->AddBookmark(dm->GetGuid(source, bottom), QStringLiteral("bottom"));
+
+  const int copy = dm->CopyItems(false, source, other, top, 0);
+  ExpectChain(other, copy);
+  const int binned = dm->CopyItems(true, source, Schema::kRecycleBinNoteID, top, 0);
+  EXPECT_EQ(dm->GetTabCount(source), 0);
+  ExpectChain(Schema::kRecycleBinNoteID, binned);
+
+  EXPECT_EQ(dm->GetBookmarkList().size(), 1);
+  dm->DeleteItem(Schema::kRecycleBinNoteID, binned);
+  EXPECT_EQ(dm->GetTabCount(Schema::kRecycleBinNoteID), 0);
+  EXPECT_TRUE(dm->GetBookmarkList().isEmpty()) << "the moved bottom item took its bookmark along";
+  ExpectChain(other, copy);
+}
+
 }  // namespace

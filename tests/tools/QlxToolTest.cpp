@@ -158,7 +158,10 @@ TEST_F(QlxToolTest, EncipheredPageNeedsTheItemPassword) {
     store.CloseFile();
   }
   const QStringList cat = {"cat", File(), "1", QString::number(item)};
-  EXPECT_EQ(Run(cat).status, 3) << "no item password given";
+  const Result none = Run(cat);
+  EXPECT_EQ(none.status, 4) << "no item password given";
+  EXPECT_EQ(none.err, QStringLiteral("qlxtool: an item password is required: set QUILLNEST_ITEM_PASSWORD or type it "
+                                     "on a terminal\n"));
   const Result wrong = Run(cat, {{"QUILLNEST_ITEM_PASSWORD", "nope"}});
   EXPECT_EQ(wrong.status, 3);
   EXPECT_EQ(wrong.err, QStringLiteral("qlxtool: incorrect password\n"));
@@ -205,6 +208,84 @@ TEST_F(QlxToolTest, APageThatUnpacksToAGibibyteFailsInBoundedMemory) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
   const long peakMiB = usage.ru_maxrss / 1024;  // ru_maxrss counts KiB
   EXPECT_LT(peakMiB, 256) << "a 1 GiB value was unpacked in memory";
+}
+
+// No password at all (no variable, standard input not a terminal) is not an
+// incorrect one: it has its own message and exit status, and passwd never
+// takes it as "remove the password".
+TEST_F(QlxToolTest, AMissingPasswordIsRequiredNotIncorrect) {
+  Ok({"create", File()});
+  Ok({"passwd", File()}, {{"QUILLNEST_NEW_PASSWORD", "s3cret"}});
+  for (const QStringList& command : {QStringList{"notes", File()}, QStringList{"tree", File(), "1"},
+                                     QStringList{"compact", File()}, QStringList{"repair", File()}}) {
+    SCOPED_TRACE(command.join(u' ').toStdString());
+    const Result r = Run(command);
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.err, QStringLiteral("qlxtool: a password is required for %1: set QUILLNEST_PASSWORD or type it on a "
+                                    "terminal\n")
+                         .arg(File()));
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+  }
+  const QHash<QString, QString> pw{{"QUILLNEST_PASSWORD", "s3cret"}};
+  const Result passwd = Run({"passwd", File()}, pw);
+  EXPECT_EQ(passwd.status, 4);
+  EXPECT_TRUE(passwd.err.startsWith(QStringLiteral("qlxtool: a new password is required"))) << passwd.err.toStdString();
+  EXPECT_TRUE(Ok({"info", File()}, pw).contains(QStringLiteral("encrypted: yes\n"))) << "the password stays";
+
+  const QString help = Ok({"help"});
+  EXPECT_TRUE(help.contains(QStringLiteral("3 incorrect password, 4 password\nrequired"))) << help.toStdString();
+}
+
+// Runs qlxtool through the shell so that arguments can hold bytes that are
+// not UTF-8 (QProcess would encode its arguments as UTF-8): `script` uses
+// "$Q" for the tool and "$F" for the file.
+Result RunInShell(const QString& script, const QString& file) {
+  QProcess shell;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("Q"), QStringLiteral(QLX_TOOL));
+  env.insert(QStringLiteral("F"), file);
+  shell.setProcessEnvironment(env);
+  shell.setStandardInputFile(QProcess::nullDevice());
+  shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+  EXPECT_TRUE(shell.waitForFinished(60000));
+  return {shell.exitCode(), QString::fromUtf8(shell.readAllStandardOutput()),
+          QString::fromUtf8(shell.readAllStandardError())};
+}
+
+// Bytes that are not UTF-8 in a title or a page text are refused before
+// anything is stored; valid text, U+FFFD itself included, is kept exactly.
+TEST_F(QlxToolTest, ArgumentsThatAreNotUtf8AreRefused) {
+  Ok({"create", File()});
+  const QString treeBefore = Ok({"tree", File(), "1"});
+  struct Case {
+    const char* script;
+    int argument;
+  };
+  const Case cases[] = {
+      {R"sh("$Q" add-item "$F" 1 0 "$(printf 'Caf\351')")sh", 5},                      // a Latin-1 byte
+      {R"sh("$Q" add-item "$F" 1 0 Title --text "$(printf 'ends \342\202')")sh", 7},   // a cut sequence
+      {R"sh("$Q" add-item "$F" 1 0 "$(printf '\300\257')" --text fine)sh", 5},         // an overlong "/"
+      {R"sh("$Q" add-item "$F" 1 0 Title --text "$(printf '\355\240\200')")sh", 7},    // a surrogate
+      {R"sh("$Q" add-note "$F" "$(printf '\377\376')")sh", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const Result r = RunInShell(QString::fromUtf8(c.script), File());
+    EXPECT_EQ(r.status, 64);
+    EXPECT_EQ(r.err, QStringLiteral("qlxtool: argument %1 is not valid UTF-8\n").arg(c.argument));
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+  }
+  EXPECT_EQ(Ok({"tree", File(), "1"}), treeBefore) << "nothing was added";
+  EXPECT_EQ(Ok({"notes", File()}), QStringLiteral("1\tNote 1\n"));
+
+  const QString title = QStringLiteral("Gr\u00FC\u00DFe \u2713 \uFFFD \U0001F600");
+  const Result added = RunInShell(
+      QStringLiteral(R"sh("$Q" add-item "$F" 1 0 "$(printf 'Gr\303\274\303\237e \342\234\223 \357\277\275 )sh"
+                     R"sh(\360\237\230\200')" --text "$(printf '\360\237\230\200')")sh"),
+      File());
+  ASSERT_EQ(added.status, 0) << added.err.toStdString();
+  EXPECT_TRUE(Ok({"tree", File(), "1"}).contains(title + QStringLiteral("  [") + added.out.trimmed()));
+  EXPECT_EQ(Ok({"cat", File(), "1", added.out.trimmed()}), QStringLiteral("\U0001F600\n"));
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ void TfM::BindTreeCommands() {
   FActions->Bind(u"TreeMerge", [this] { MergeCommand(); });
   FActions->Bind(u"TreeSort", [this] { SortCommand(); });
   FActions->Bind(u"TreeExpandAll", [this] {
-    if (TItemTreeView* tree = ActiveTree()) tree->expandAll();
+    if (TItemTreeView* tree = ActiveTree()) tree->ExpandAll();
   });
   FActions->Bind(u"TreeCollapseAll", [this] {
     if (TItemTreeView* tree = ActiveTree()) tree->collapseAll();

@@ -198,7 +198,7 @@ void TfM::ShowJumpTarget(TNoteView* ANote, const QModelIndex& ANode) {
   // A tree that had no focused node took its first one when the tab switch
   // gave it the keyboard focus, without loading a page.
   const bool focusedBySwitch = tree->currentIndex() == ANode;
-  for (QModelIndex parent = ANode.parent(); parent.isValid(); parent = parent.parent()) tree->expand(parent);
+  tree->ExpandPathTo(ANode);
   tree->clearSelection();
   tree->SetFocusedNode(ANode);
   tree->scrollTo(ANode, QAbstractItemView::EnsureVisible);

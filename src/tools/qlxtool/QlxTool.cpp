@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +29,13 @@ constexpr int kItemIcon = 0;
 constexpr int kItemSelectedIcon = 1;
 
 [[noreturn]] void Fail(int code, const QString& message) { throw ToolError{code, message}; }
+
+// No password came from `variable` nor from a terminal. Trying an empty one
+// would only be called incorrect, which sends the user looking for a typo.
+[[noreturn]] void FailPasswordRequired(const QString& need, const char* variable) {
+  Fail(QlxTool::PasswordRequired,
+       QStringLiteral("%1: set %2 or type it on a terminal").arg(need, QLatin1String(variable)));
+}
 
 bool IsFormatError(int code) {
   return code == VelError::InvalidFileFormat || code == VelError::InvalidDatabaseFormat ||
@@ -48,6 +56,15 @@ int CreateNote(Tdm& store, const QString& caption) {
 }
 
 QString Unescaped(const QString& stored) { return qlx::UnescapeText(stored); }
+
+// The start of a line of `tree`: two spaces per level. Below kIndentedLevels
+// the indentation stops growing and the line names its level instead, so a
+// very deep tree prints lines of bounded length.
+constexpr int kIndentedLevels = 32;
+QString TreeLinePrefix(int level) {
+  if (level <= kIndentedLevels) return QString(level * 2, u' ');
+  return QString(kIndentedLevels * 2, u' ') + QStringLiteral("(level %1) ").arg(level);
+}
 
 // Shows the progress of a long operation on a terminal; silent in scripts.
 std::function<void(TVelDatabase&, int, bool&)> TerminalProgress(const QString& what) {
@@ -78,6 +95,22 @@ QlxTool::QlxTool(QTextStream& out, QTextStream& err) : FOut(out), FErr(err) {
   add("compact", "compact FILE", 1, 1, &QlxTool::Compact);
   add("repair", "repair FILE", 1, 1, &QlxTool::Repair);
   add("help", "help", 0, 0, &QlxTool::Help);
+}
+
+int QlxTool::Run(int argc, const char* const* argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) {
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString argument = utf8(QByteArrayView(argv[i]));
+    if (utf8.hasError()) {
+      FErr << "qlxtool: argument " << i << " is not valid UTF-8\n";
+      FErr.flush();
+      return Usage;
+    }
+    arguments.append(std::move(argument));
+  }
+  return Run(arguments);
 }
 
 int QlxTool::Run(const QStringList& arguments) {
@@ -124,9 +157,12 @@ int QlxTool::Run(const QStringList& arguments) {
 void QlxTool::PrintUsage(QTextStream& to) const {
   to << "usage: qlxtool COMMAND [ARGUMENTS]\n\ncommands:\n";
   for (const auto& [name, command] : FCommands) to << "  " << command.usage << "\n";
-  to << "\nPasswords are read from QUILLNEST_PASSWORD (file password), QUILLNEST_NEW_PASSWORD\n"
+  to << "\ntree indents each level by two spaces; lines below level 32 keep that indent and\n"
+        "start with \"(level N)\".\n"
+        "\nPasswords are read from QUILLNEST_PASSWORD (file password), QUILLNEST_NEW_PASSWORD\n"
         "(passwd) and QUILLNEST_ITEM_PASSWORD (enciphered items), or asked for on a terminal.\n"
-        "Exit status: 0 done, 1 failed, 2 not a notes file, 3 incorrect password, 64 wrong usage.\n";
+        "Exit status: 0 done, 1 failed, 2 not a notes file, 3 incorrect password, 4 password\n"
+        "required (none in the variable and no terminal to ask on), 64 wrong usage.\n";
   to.flush();
 }
 
@@ -147,7 +183,9 @@ QString QlxTool::FilePassword(const QString& file) {
   if (!ContainerVfs::ReadPrefix(file, prefix, offset, error))
     Fail(NotNotesFile, QStringLiteral("%1 is not a notes file (%2)").arg(file, error.message));
   if (prefix.header.encrypted != Container::kEncryptedFlag) return {};
-  return SecretInput::Read(kPasswordVariable, QStringLiteral("Password for %1: ").arg(file));
+  const std::optional<QString> password = SecretInput::Read(kPasswordVariable, QStringLiteral("Password for %1: ").arg(file));
+  if (!password) FailPasswordRequired(QStringLiteral("a password is required for %1").arg(file), kPasswordVariable);
+  return *password;
 }
 
 void QlxTool::OpenNotes(Tdm& store, const QString& file) {
@@ -244,17 +282,28 @@ void QlxTool::Tree(const QStringList& a) {
     const int parent = parentOf.value(records[i].ID);
     children[ids.contains(parent) ? parent : 0].append(i);  // an item whose parent is gone shows at the top
   }
-  QList<bool> printed(int(records.size()), false);
-  std::function<void(int, int)> print = [&](int parentID, int depth) {
-    for (int i : children.value(parentID)) {
-      if (printed[i]) continue;  // a parent loop in a damaged file must not recurse forever
-      printed[i] = true;
-      const TItemRecord& r = records[i];
-      FOut << QString(depth * 2, u' ') << Unescaped(r.Caption) << "  [" << r.ID << "] " << qlx::GuidToText(r.Guid) << "\n";
-      print(r.ID, depth + 1);
+  // Depth first with an explicit stack: a tree may be far deeper than the
+  // call stack allows.
+  std::vector<bool> printed(records.size(), false);
+  std::vector<std::pair<int, int>> pending;  // record index, level
+  auto walkFrom = [&](int first) {
+    pending.emplace_back(first, 0);
+    while (!pending.empty()) {
+      const auto [i, level] = pending.back();
+      pending.pop_back();
+      if (printed[size_t(i)]) continue;
+      printed[size_t(i)] = true;
+      const TItemRecord& r = records[size_t(i)];
+      FOut << TreeLinePrefix(level) << Unescaped(r.Caption) << "  [" << r.ID << "] " << qlx::GuidToText(r.Guid) << "\n";
+      const QList<int> below = children.value(r.ID);
+      for (auto child = below.crbegin(); child != below.crend(); ++child) pending.emplace_back(*child, level + 1);
     }
   };
-  print(0, 0);
+  for (int top : children.value(0)) walkFrom(top);
+  // Items whose parent links form a loop in a damaged file hang below no top
+  // item: each loop is shown from its first row.
+  for (int i = 0; i < int(records.size()); ++i)
+    if (!printed[size_t(i)]) walkFrom(i);
   store.CloseFile();
 }
 
@@ -289,14 +338,9 @@ void QlxTool::AddItem(const QStringList& a) {
     Fail(Failure, QStringLiteral("item %1 does not exist in note %2").arg(parentID).arg(noteID));
   RequireWritable(store, args[0]);
   const int order = store.GetItemCount(noteID, QStringLiteral("select count(*) from Table#T where ParentID = %1").arg(parentID));
+  const QByteArray page = withText ? qlx::PageFromPlainText(text) : QByteArray();
   const int itemID = store.AddItem(noteID, parentID, order, args[3], kItemIcon, kItemSelectedIcon, qlx::kNoColor,
-                                   qlx::kNoColor, 0);
-  if (withText) {
-    QBuffer page;
-    page.setData(qlx::PageFromPlainText(text));
-    page.open(QIODevice::ReadOnly);
-    store.EditRVFData(noteID, itemID, page);
-  }
+                                   qlx::kNoColor, 0, nullptr, page);
   store.CloseFile();
   FOut << itemID << "\n";
 }
@@ -309,14 +353,18 @@ void QlxTool::Cat(const QStringList& a) {
   if (!store.TableExists(Schema::ItemTableName(noteID)) || !store.ItemIDExisted(noteID, itemID))
     Fail(Failure, QStringLiteral("item %1 does not exist in note %2").arg(itemID).arg(noteID));
   bool wrongItemPassword = false;
+  bool noItemPassword = false;
   store.OnAskItemPassword = [&]() {
-    const QByteArray password = SecretInput::Read(kItemPasswordVariable, QStringLiteral("Item password: ")).toUtf8();
-    wrongItemPassword = password.isEmpty() || !Tdm::PassIsRight(password);
+    const std::optional<QString> typed = SecretInput::Read(kItemPasswordVariable, QStringLiteral("Item password: "));
+    noItemPassword = !typed;
+    const QByteArray password = typed.value_or(QString()).toUtf8();
+    wrongItemPassword = typed && (password.isEmpty() || !Tdm::PassIsRight(password));
     return password;
   };
   QBuffer page;
   page.open(QIODevice::ReadWrite);
   if (!store.LoadRVFFromItem(itemID, noteID, page)) {
+    if (noItemPassword) FailPasswordRequired(QStringLiteral("an item password is required"), kItemPasswordVariable);
     if (wrongItemPassword) throw ToolError{WrongPassword, QStringLiteral("incorrect password")};
     Fail(Failure, QStringLiteral("the page of item %1 could not be read").arg(itemID));
   }
@@ -340,8 +388,16 @@ void QlxTool::Passwd(const QStringList& a) {
   }
   const QString current = CheckNotesFile(file);
   QString fresh;
-  if (!SecretInput::ReadConfirmed(kNewPasswordVariable, QStringLiteral("New password (empty to remove it): "), fresh))
-    Fail(Failure, QStringLiteral("the two passwords differ"));
+  switch (SecretInput::ReadConfirmed(kNewPasswordVariable, QStringLiteral("New password (empty to remove it): "), fresh)) {
+    case SecretInput::TConfirmed::Given:
+      break;
+    case SecretInput::TConfirmed::Differ:
+      Fail(Failure, QStringLiteral("the two passwords differ"));
+    case SecretInput::TConfirmed::Missing:
+      // Never read as "remove the password": that takes an empty value set
+      // on purpose.
+      FailPasswordRequired(QStringLiteral("a new password is required (an empty one removes it)"), kNewPasswordVariable);
+  }
   TVelDatabase db;
   db.SetDatabaseFileName(file);
   db.SetPassword(current);

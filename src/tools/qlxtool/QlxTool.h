@@ -14,9 +14,12 @@ class Tdm;
 // "qlxtool: ..." on standard error and ends with a non-zero status.
 class QlxTool {
  public:
-  enum ExitCode { Ok = 0, Failure = 1, NotNotesFile = 2, WrongPassword = 3, Usage = 64 };
+  enum ExitCode { Ok = 0, Failure = 1, NotNotesFile = 2, WrongPassword = 3, PasswordRequired = 4, Usage = 64 };
 
   QlxTool(QTextStream& out, QTextStream& err);
+  // The program's command line as it came (argv[0] is the program): an
+  // argument that is not valid UTF-8 is refused, never stored mangled.
+  int Run(int argc, const char* const* argv);
   int Run(const QStringList& arguments);
 
  private:

@@ -31,18 +31,20 @@ QString Prompt(const QString& prompt) {
 
 }  // namespace
 
-QString Read(const char* variable, const QString& prompt) {
+std::optional<QString> Read(const char* variable, const QString& prompt) {
   if (qEnvironmentVariableIsSet(variable)) return qEnvironmentVariable(variable);
-  return Interactive() ? Prompt(prompt) : QString();
+  if (!Interactive()) return std::nullopt;
+  return Prompt(prompt);
 }
 
-bool ReadConfirmed(const char* variable, const QString& prompt, QString& value) {
-  if (qEnvironmentVariableIsSet(variable) || !Interactive()) {
-    value = Read(variable, prompt);
-    return true;
+TConfirmed ReadConfirmed(const char* variable, const QString& prompt, QString& value) {
+  if (qEnvironmentVariableIsSet(variable)) {
+    value = qEnvironmentVariable(variable);
+    return TConfirmed::Given;
   }
+  if (!Interactive()) return TConfirmed::Missing;
   value = Prompt(prompt);
-  return Prompt(QStringLiteral("Retype it: ")) == value;
+  return Prompt(QStringLiteral("Retype it: ")) == value ? TConfirmed::Given : TConfirmed::Differ;
 }
 
 }  // namespace SecretInput
