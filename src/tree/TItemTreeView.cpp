@@ -105,11 +105,16 @@ int TItemTreeView::Level(const QModelIndex& node) {
 void TItemTreeView::ExpandPathTo(const QModelIndex& node) {
   std::vector<QModelIndex> ancestors;
   for (QModelIndex up = node.parent(); up.isValid(); up = up.parent()) ancestors.push_back(up);
+  const int levels = std::min(int(ancestors.size()), kMaxExpandedLevel);
+  const auto ancestorAt = [&](int level) { return ancestors[ancestors.size() - 1 - size_t(level)]; };
+  // Every focus change scrolls: a path that is open already needs no layout.
+  bool open = true;
+  for (int level = 0; level < levels && open; ++level) open = isExpanded(ancestorAt(level));
+  if (open) return;
   // While a layout is pending, expand() only records the row: the one layout
   // afterwards then costs no more than the rows it shows.
   scheduleDelayedItemsLayout();
-  const int levels = std::min(int(ancestors.size()), kMaxExpandedLevel);
-  for (int level = 0; level < levels; ++level) expand(ancestors[ancestors.size() - 1 - size_t(level)]);
+  for (int level = 0; level < levels; ++level) expand(ancestorAt(level));
   executeDelayedItemsLayout();
 }
 

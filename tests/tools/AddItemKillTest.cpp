@@ -4,13 +4,13 @@
 #include "editor/PageFormat.h"
 #include "engine/VelQuery.h"
 #include "store/Tdm.h"
+#include "support/KillAfter.h"
 #include "support/QtPrinters.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,14 +34,7 @@ class AddItemKillTest : public ::testing::Test {
     tool.setStandardInputFile(QProcess::nullDevice());
     tool.start(QStringLiteral(QLX_TOOL), {QStringLiteral("add-item"), File(), QStringLiteral("1"), QStringLiteral("0"),
                                           QStringLiteral("Added %1").arg(n), QStringLiteral("--text"), TextOf(n)});
-    EXPECT_TRUE(tool.waitForStarted());
-    const bool finished = tool.waitForFinished(ADelayMs);
-    if (!finished) ::kill(pid_t(tool.processId()), SIGKILL);
-    tool.waitForFinished();
-    if (finished) {
-      EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    }
-    return !finished;
+    return KillAfter(tool, ADelayMs);
   }
 
   // Checks the page of every item the file holds; returns the item count.

@@ -10,6 +10,7 @@
 #include "store/Schema.h"
 #include "store/StoreSql.h"
 #include "store/Tdm.h"
+#include "support/KillAfter.h"
 #include "support/QtPrinters.h"
 
 #include <QBuffer>
@@ -21,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -118,14 +118,7 @@ class RebuildKillTest : public ::testing::Test {
   bool RunAndKill(const QString& ACommand, int ADelayMs) {
     QProcess tool;
     StartTool(tool, {ACommand, File()});
-    EXPECT_TRUE(tool.waitForStarted());
-    const bool finished = tool.waitForFinished(ADelayMs);
-    if (!finished) ::kill(pid_t(tool.processId()), SIGKILL);
-    tool.waitForFinished();
-    if (finished) {
-      EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    }
-    return !finished;
+    return KillAfter(tool, ADelayMs);
   }
 
   QTemporaryDir FDir;
