@@ -175,9 +175,18 @@ class Tdm {
   void GetAttachIDList(int ANoteID, int AItemID, QList<int>& AIDList);
   TAttachRecord GetAttachRecord(int AAttachID);
   std::vector<TAttachRecord> GetAttachRecords(int ANoteID, int AItemID);
-  // Leaves VelQuery open; release with FreeBLOBStream.
-  std::unique_ptr<TVelBLOBStream> GetAttachData(int AAttachID);
-  void EditAttachData(int AAttachID, QIODevice& AMemStream);
+  // The stored bytes of an attachment, read piece by piece from the file as
+  // they are asked for; nullptr when the row is missing or holds no data (a
+  // link). Close it before the transaction it belongs to is committed.
+  std::unique_ptr<QIODevice> GetAttachData(int AAttachID);
+  // Stores ASource, from its current position to its end, as the data of an
+  // attachment, piece by piece: nothing of it has to fit in memory. Raises,
+  // before anything is written, when the data is larger than a value of the
+  // engine can be.
+  void EditAttachData(int AAttachID, QIODevice& ASource);
+  // Deciphers the stored data of an attachment with AOldPass and enciphers
+  // it with ANewPass, in place (an empty password: plain).
+  void RecodeAttachment(int AAttachID, const QByteArray& AOldPass, const QByteArray& ANewPass);
 
   // --- Tags and bookmarks -------------------------------------------------
   // Tag names compare without regard to case. Items are first found with
@@ -250,7 +259,6 @@ class Tdm {
   int CopyItemRow(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItemID, int AParentID, bool AHasAttach);
   void DeleteBookmarksOfItems(int ANoteID, const QList<int>& AItemIDs);
   void RecodeItem(int ANoteID, int AItemID, const QByteArray& AOldPass, const QByteArray& ANewPass);
-  void RecodeAttachment(int AAttachID, const QByteArray& AOldPass, const QByteArray& ANewPass);
 
   QByteArray FItemPassword;
 };

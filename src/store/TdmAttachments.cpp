@@ -1,11 +1,24 @@
 // Attachments: counts, rows and stored contents.
+#include <openssl/crypto.h>
+
+#include <algorithm>
+
 #include "common/SqlText.h"
+#include "engine/VelBlobDevice.h"
+#include "protection/ItemCipher.h"
+#include "store/EStoreError.h"
 #include "store/Schema.h"
 #include "store/StoreSql.h"
 #include "store/Tdm.h"
 #include "store/TdmShared.h"
 
 using StoreSql::Format;
+
+namespace {
+const QString kDataColumn = QStringLiteral("Data");
+// A multiple of the item cipher's 16-byte block.
+constexpr qint64 kDataPieceSize = 64 * 1024;
+}  // namespace
 using TdmShared::TQueryCloser;
 
 namespace {
@@ -87,13 +100,52 @@ std::vector<TAttachRecord> Tdm::GetAttachRecords(int ANoteID, int AItemID) {
   return records;
 }
 
-std::unique_ptr<TVelBLOBStream> Tdm::GetAttachData(int AAttachID) {
-  OpenQuery(Format("select Data from Attach where AID = %d", {AAttachID}));
-  return VelQuery.CreateBlobStream(VelQuery.FieldByName(QStringLiteral("Data")), bmRead);
+std::unique_ptr<QIODevice> Tdm::GetAttachData(int AAttachID) {
+  if (QueryInt(Format("select count(*) from Attach where AID = %d and Data is not null", {AAttachID})) == 0)
+    return nullptr;
+  return std::make_unique<TVelBlobDevice>(VelDatabase, Schema::kAttachTable, kDataColumn, AAttachID,
+                                          QIODevice::ReadOnly);
 }
 
-void Tdm::EditAttachData(int AAttachID, QIODevice& AMemStream) {
-  if (!OpenEditQuery(Format("select Data from Attach where AID = %d", {AAttachID}))) return;
-  TdmShared::WriteBlob(VelQuery, VelQuery.FieldByName(QStringLiteral("Data")), AMemStream);
-  PostEditQuery();
+void Tdm::EditAttachData(int AAttachID, QIODevice& ASource) {
+  if (!SetModifyMode()) return;
+  const qint64 size = ASource.size() - ASource.pos();
+  RunInTransaction([&] {
+    TVelBlobDevice::Reserve(VelDatabase, Schema::kAttachTable, kDataColumn, AAttachID, size);
+    TVelBlobDevice target(VelDatabase, Schema::kAttachTable, kDataColumn, AAttachID, QIODevice::ReadWrite);
+    QByteArray piece(kDataPieceSize, Qt::Uninitialized);
+    for (qint64 done = 0; done < size;) {
+      const qint64 got = ASource.read(piece.data(), std::min<qint64>(piece.size(), size - done));
+      if (got <= 0)
+        throw EStoreError(QStringLiteral("The attachment data could not be read: %1").arg(ASource.errorString()));
+      if (target.write(piece.constData(), got) != got)
+        throw EStoreError(QStringLiteral("The attachment data could not be written: %1").arg(target.errorString()));
+      done += got;
+    }
+  });
+}
+
+void Tdm::RecodeAttachment(int AAttachID, const QByteArray& AOldPass, const QByteArray& ANewPass) {
+  if (!SetModifyMode() || QueryInt(Format("select count(*) from Attach where AID = %d and Data is not null",
+                                          {AAttachID})) == 0)
+    return;
+  RunInTransaction([&] {
+    TVelBlobDevice data(VelDatabase, Schema::kAttachTable, kDataColumn, AAttachID, QIODevice::ReadWrite);
+    // The item cipher works on whole 16-byte blocks and leaves the tail
+    // plain, so pieces that are multiples of 16 bytes recode alike in place.
+    QByteArray piece(kDataPieceSize, Qt::Uninitialized);
+    for (qint64 at = 0; at < data.size();) {
+      data.seek(at);
+      piece.resize(std::min<qint64>(kDataPieceSize, data.size() - at));
+      if (data.read(piece.data(), piece.size()) != piece.size())
+        throw EStoreError(QStringLiteral("The attachment data could not be read: %1").arg(data.errorString()));
+      if (!AOldPass.isEmpty()) piece = qlx::DecryptBytes(piece, AOldPass);
+      if (!ANewPass.isEmpty()) piece = qlx::EncryptBytes(piece, ANewPass);
+      data.seek(at);
+      if (data.write(piece) != piece.size())
+        throw EStoreError(QStringLiteral("The attachment data could not be written: %1").arg(data.errorString()));
+      at += piece.size();
+    }
+    OPENSSL_cleanse(piece.data(), size_t(piece.size()));
+  });
 }

@@ -29,10 +29,6 @@ QVariant HeadValue(const QString& sql, const QString& databaseName, const QStrin
   return query.Fields(0).AsString();
 }
 
-QByteArray Transform(const QByteArray& data, const QByteArray& password, bool encrypt) {
-  return encrypt ? qlx::EncryptBytes(data, password) : qlx::DecryptBytes(data, password);
-}
-
 }  // namespace
 
 // --- Page contents ------------------------------------------------------------
@@ -162,17 +158,4 @@ void Tdm::RecodeItem(int ANoteID, int AItemID, const QByteArray& AOldPass, const
   QList<int> attachments;
   GetAttachIDList(ANoteID, AItemID, attachments);
   for (int attachID : attachments) RecodeAttachment(attachID, AOldPass, ANewPass);
-}
-
-void Tdm::RecodeAttachment(int AAttachID, const QByteArray& AOldPass, const QByteArray& ANewPass) {
-  QByteArray data;
-  {
-    std::unique_ptr<TVelBLOBStream> blob = GetAttachData(AAttachID);
-    data = Transform(blob->readAll(), AOldPass, false);
-    FreeBLOBStream(std::move(blob));
-  }
-  if (!ANewPass.isEmpty()) data = Transform(data, ANewPass, true);
-  QBuffer stream(&data);
-  stream.open(QIODevice::ReadOnly);
-  EditAttachData(AAttachID, stream);
 }

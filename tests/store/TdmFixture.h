@@ -102,10 +102,8 @@ class TdmFixture : public ::testing::Test {
   }
 
   QByteArray AttachData(int aid) {
-    std::unique_ptr<TVelBLOBStream> blob = dm->GetAttachData(aid);
-    const QByteArray bytes = blob->readAll();
-    dm->FreeBLOBStream(std::move(blob));
-    return bytes;
+    std::unique_ptr<QIODevice> blob = dm->GetAttachData(aid);
+    return blob ? blob->readAll() : QByteArray();
   }
 
   static QStringList Column(const QString& sql) {

@@ -65,6 +65,7 @@ TEST_F(ReadOnlyTest, WritingOperationsDoNothing) {
       {"EditRVFData", [&] { dm->EditRVFData(FNote, FItem, stream); }},
       {"EditRVFDataWithEncrypt", [&] { dm->EditRVFDataWithEncrypt(FNote, FItem, stream, true); }},
       {"EditAttachData", [&] { dm->EditAttachData(FAttach, stream); }},
+      {"RecodeAttachment", [&] { dm->RecodeAttachment(FAttach, QByteArray(), QByteArrayLiteral("pw")); }},
       {"OpenEditQuery", [&] { EXPECT_FALSE(dm->OpenEditQuery(QStringLiteral("select * from HeadTable"))); }},
       {"CheckSpecialTable", [&] { EXPECT_FALSE(dm->CheckSpecialTable(QStringLiteral("Table65535"), true)); }},
       {"AddToTagList", [&] { dm->AddToTagList(QStringLiteral("new")); }},

@@ -216,17 +216,8 @@ void TfM::RecodeItemContents(int ANoteID, int AItemID, const QByteArray& APasswo
 
     QList<int> attachments;
     FDm.GetAttachIDList(ANoteID, AItemID, attachments);
-    for (int attachID : attachments) {
-      QByteArray data;
-      if (auto blob = FDm.GetAttachData(attachID)) {
-        data = blob->readAll();
-        FDm.FreeBLOBStream(std::move(blob));
-      }
-      data = Recoded(data, APassword, AEncipher);
-      QBuffer dataStream(&data);
-      dataStream.open(QIODevice::ReadOnly);
-      FDm.EditAttachData(attachID, dataStream);
-    }
+    for (int attachID : attachments)
+      FDm.RecodeAttachment(attachID, AEncipher ? QByteArray() : APassword, AEncipher ? APassword : QByteArray());
     FDm.ExecSQL(StoreSql::Format(AEncipher ? "update Table%d set Encrypt=true where ID = %d"
                                            : "update Table%d set Encrypt=false where ID = %d",
                                  {ANoteID, AItemID}));

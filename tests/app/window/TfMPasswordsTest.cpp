@@ -127,10 +127,7 @@ class TfMPasswordsTest : public WindowFixture {
   }
 
   QByteArray StoredAttachment() {
-    auto blob = dm->GetAttachData(attachID);
-    const QByteArray data = blob->readAll();
-    dm->FreeBLOBStream(std::move(blob));
-    return data;
+    return dm->GetAttachData(attachID)->readAll();
   }
 
   int EncipheredRows() { return dm->GetEncryptItemCount(alpha); }
