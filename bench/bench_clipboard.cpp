@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <malloc.h>
 
 #include "BenchBigFile.h"
 #include "BenchPages.h"
@@ -30,7 +31,10 @@ qint64 StatusKiB(const QByteArray& AKey) {
   return 0;
 }
 
+// Hands freed heap memory back to the system, so that the current use is
+// what is live, and starts a new peak there.
 void ResetPeak() {
+  malloc_trim(0);
   QFile clear(QStringLiteral("/proc/self/clear_refs"));
   if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }

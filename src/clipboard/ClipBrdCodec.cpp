@@ -148,10 +148,24 @@ bool Decode(QByteArrayView ABytes, const QByteArray& AClassName, TObject& AResul
   return true;
 }
 
+// About the size of a record in the stream: its binary data and texts and
+// the names and values of its properties.
+qsizetype EstimatedSize(const TQLXClipBrdRecord& ARecord) {
+  constexpr qsizetype kRecordProperties = 160, kAttachProperties = 100;
+  qsizetype size = kRecordProperties + ARecord.Data.size() + 3 * ARecord.Caption.size();
+  for (const TQLXClipBrdAttachment& attach : ARecord.Attachments)
+    size += kAttachProperties + attach.Data.size() +
+            3 * (attach.Name.size() + attach.Cmt.size() + attach.Target.size());
+  return size;
+}
+
 }  // namespace
 
 QByteArray EncodeClipBrdData(const TQLXClipBrdData& AData) {
   TObjectStreamWriter writer(kDataClass);
+  qsizetype size = 0;
+  for (const TQLXClipBrdRecord& record : AData.Records) size += EstimatedSize(record);
+  writer.Reserve(size);
   writer.BeginCollection("Records");
   for (const TQLXClipBrdRecord& record : AData.Records) WriteRecord(writer, record);
   writer.EndCollection();

@@ -92,11 +92,8 @@ QByteArray ReadPage(Tdm& ADm, int ANoteID, int AItemID) {
 }
 
 QByteArray ReadAttachData(Tdm& ADm, int AAttachID) {
-  std::unique_ptr<QIODevice> data = ADm.GetAttachData(AAttachID);
-  const QByteArray bytes = data ? data->readAll() : QByteArray();
-  data.reset();
-  ADm.VelQuery.Close();
-  return bytes;
+  const std::unique_ptr<QIODevice> data = ADm.GetAttachData(AAttachID);
+  return data ? data->readAll() : QByteArray();
 }
 
 std::vector<TQLXClipBrdAttachment> ReadAttachments(Tdm& ADm, int ANoteID, int AItemID, const QByteArray& APassword) {

@@ -52,6 +52,10 @@ class TObjectStreamWriter {
   void EndItem();
   void EndCollection();
 
+  // Makes room for ABytes more bytes at once, so that a large stream is not
+  // copied over and over while it grows.
+  void Reserve(qsizetype ABytes) { FBytes.reserve(FBytes.size() + ABytes); }
+
   // Ends the object and hands out the whole stream.
   QByteArray Finish();
 
