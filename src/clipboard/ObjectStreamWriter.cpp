@@ -72,15 +72,19 @@ void TObjectStreamWriter::Boolean(const char* AName, bool AValue) {
   FBytes.append(char(AValue ? vaTrue : vaFalse));
 }
 
+// A text with an unpaired surrogate has no UTF-8 form (it would come back
+// with "?" in its place): it is written as UTF-16.
 void TObjectStreamWriter::Text(const char* AName, const QString& AValue) {
   Name(AName);
   const QByteArray utf8 = AValue.toUtf8();
-  if (IsAscii(utf8) && utf8.size() <= 255) {
+  const bool valid = AValue.isValidUtf16();
+  const bool ascii = valid && IsAscii(utf8);
+  if (ascii && utf8.size() <= 255) {
     FBytes.append(char(vaString));
     FBytes.append(char(quint8(utf8.size())));
     FBytes.append(utf8);
-  } else if (IsAscii(utf8) || utf8.size() < AValue.size() * 2) {
-    FBytes.append(char(IsAscii(utf8) ? vaLString : vaUTF8String));
+  } else if (ascii || (valid && utf8.size() < AValue.size() * 2)) {
+    FBytes.append(char(ascii ? vaLString : vaUTF8String));
     Raw32(qint32(utf8.size()));
     FBytes.append(utf8);
   } else {

@@ -109,6 +109,9 @@ TEST(ClipBrdCodec, TextsAndIntegersTakeTheirShortestEncoding) {
   EXPECT_EQ(TextValue(QStringLiteral("\u00e9\u00e9a")), Hex("14 05 00 00 00 c3 a9 c3 a9 61"));
   // Three UTF-8 bytes per character against two in UTF-16.
   EXPECT_EQ(TextValue(QStringLiteral("\u65e5\u672c")), Hex("12 02 00 00 00 e5 65 2c 67"));
+  // An unpaired surrogate has no UTF-8 form; UTF-16 keeps it.
+  const QString unpaired = QStringLiteral("abc") + QChar(0xD800);
+  EXPECT_EQ(TextValue(unpaired), Hex("12 04 00 00 00 61 00 62 00 63 00 00 d8"));
 
   const struct {
     qint64 Value;
