@@ -106,5 +106,6 @@ void TfM::AddPastedNodes(TNoteView& ANote, const QModelIndex& ATarget, const QLi
                                "Order by ParentID, ItemOrder",
                                {noteID, ARoots.front(), FDm.GetItemLastAutoinc(noteID)}),
               ATarget);
+    FTreeOps.MarkHasChildren(*ANote.Model, ATarget);
   });
 }

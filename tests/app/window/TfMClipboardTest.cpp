@@ -65,6 +65,7 @@ TEST_F(TfMClipboardTest, CopiedSubtreeIsPastedBelowTheFocusedItem) {
   Command(u"TreePasteFromClipboard")->trigger();
   EXPECT_EQ(TreeText(Model(beta), {}), QStringList({"B1", "  A1", "    A1a", "  A1", "    A1a"}));
   EXPECT_TRUE(Window().NoteOfID(beta)->View->isExpanded(NodeOf(beta, b1)));
+  EXPECT_EQ(Model(beta).Info(NodeOf(beta, b1)).ImageIndex, ItemIcon::kParent);  // B1 now has children
   const std::vector<TItemRecord> pasted = dm->GetChildItems(beta, b1);
   ASSERT_EQ(pasted.size(), 2u);
   EXPECT_EQ(dm->GetChildItems(beta, pasted[0].ID).size(), 1u);
