@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include "clipboard/ClipBrdCodec.h"
@@ -12,6 +13,7 @@
 #include "protection/ItemCipher.h"
 #include "store/TdmFixture.h"
 #include "support/CompressionBomb.h"
+#include "support/FileSizeLimit.h"
 #include "support/ImmutableFile.h"
 
 using namespace qlx;
@@ -316,6 +318,33 @@ TEST_F(ClipBrdStoreTest, RefusedPastesLeaveTheFileByteIdentical) {
     EXPECT_FALSE(error.isEmpty()) << c.Case;
     EXPECT_EQ(FileBytes(), before) << c.Case;
   }
+  EXPECT_EQ(Children(FTarget), QStringList({"Existing 1:0", "Existing 2:0"}));
+}
+
+// A disk that fills up part-way through the paste: the error reaches the
+// caller and the one transaction leaves the file as it was.
+TEST_F(ClipBrdStoreTest, PasteThatFailsHalfWayWritesNothing) {
+  MakeDestinationFile();
+  TQLXClipBrdData data;
+  QRandomGenerator random(7);  // pages that do not compress
+  for (int i = 0; i < 100; ++i) {
+    QByteArray noise(64 * 1024, Qt::Uninitialized);
+    random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    TQLXClipBrdRecord& record = data.Records.emplace_back();
+    record.IsRoot = true;
+    record.Caption = QStringLiteral("big %1").arg(i);
+    record.Data = noise;
+  }
+  // Opening the file for writing marks the container's header by itself;
+  // the bytes that count are those the transaction would have changed.
+  ASSERT_TRUE(dm->SetModifyMode());
+  const QByteArray before = FileBytes();
+  {
+    FileSizeLimit limit(before.size() + 512 * 1024);
+    ASSERT_TRUE(limit.Applied());
+    EXPECT_ANY_THROW(PasteClipBrdData(*dm, FDest, FTarget, data));
+  }
+  EXPECT_EQ(FileBytes(), before);
   EXPECT_EQ(Children(FTarget), QStringList({"Existing 1:0", "Existing 2:0"}));
 }
 
