@@ -22,9 +22,8 @@ namespace {
 struct TTreeShape {
   QHash<int, QList<int>> Children;
   QHash<int, int> Parent;
+  QHash<int, int> Position;  // among its siblings, from 0
   QSet<int> Encrypted;
-
-  int SiblingPosition(int AItemID) const { return int(Children.value(Parent.value(AItemID)).indexOf(AItemID)); }
 };
 
 TTreeShape ReadTreeShape(Tdm& ADm, int ANoteID) {
@@ -36,8 +35,10 @@ TTreeShape ReadTreeShape(Tdm& ADm, int ANoteID) {
   for (; !query.Eof(); query.Next()) {
     const int id = query.Fields(0).AsInteger();
     const int parent = query.Fields(1).AsInteger();
+    QList<int>& siblings = shape.Children[parent];
     shape.Parent.insert(id, parent);
-    shape.Children[parent].append(id);
+    shape.Position.insert(id, int(siblings.size()));
+    siblings.append(id);
     if (query.Fields(2).AsBoolean()) shape.Encrypted.insert(id);
   }
   return shape;
@@ -68,6 +69,16 @@ std::vector<TVisit> VisitOrder(const TTreeShape& AShape, const QList<int>& AItem
   }
   return order;
 }
+
+// Wipes a copy of the item password when it goes out of scope, also when
+// reading the store raises.
+class TPasswordCopy {
+ public:
+  ~TPasswordCopy() {
+    if (!Value.isEmpty()) OPENSSL_cleanse(Value.data(), size_t(Value.size()));
+  }
+  QByteArray Value;
+};
 
 // The session's item password, asked for when the session has none.
 QByteArray ItemPassword(Tdm& ADm) {
@@ -117,12 +128,13 @@ std::vector<TQLXClipBrdAttachment> ReadAttachments(Tdm& ADm, int ANoteID, int AI
 }  // namespace
 
 TQLXClipBrdData BuildClipBrdData(Tdm& ADm, int ANoteID, const QList<int>& AItemIDs) {
+  static const QByteArray kNoKey;
   const TTreeShape shape = ReadTreeShape(ADm, ANoteID);
   const std::vector<TVisit> order = VisitOrder(shape, AItemIDs);
-  QByteArray password;
+  TPasswordCopy password;
   for (const TVisit& visit : order)
     if (shape.Encrypted.contains(visit.ItemID)) {
-      password = ItemPassword(ADm);
+      password.Value = ItemPassword(ADm);
       break;
     }
   const bool hasAttach = ADm.TableExists(Schema::kAttachTable);
@@ -134,12 +146,12 @@ TQLXClipBrdData BuildClipBrdData(Tdm& ADm, int ANoteID, const QList<int>& AItemI
         ADm.GetItemRecords(ANoteID, StoreSql::Format("select * from Table#T where ID = %d", {visit.ItemID}));
     if (rows.empty()) continue;
     const TItemRecord& row = rows.front();
-    const QByteArray key = shape.Encrypted.contains(visit.ItemID) ? password : QByteArray();
+    const QByteArray& key = shape.Encrypted.contains(visit.ItemID) ? password.Value : kNoKey;
     TQLXClipBrdRecord& record = data.Records.emplace_back();
     record.IsRoot = visit.IsRoot;
     record.NodeID = visit.ItemID;
     record.ParentID = shape.Parent.value(visit.ItemID);
-    record.ItemOrder = shape.SiblingPosition(visit.ItemID);
+    record.ItemOrder = shape.Position.value(visit.ItemID);
     record.Caption = UnescapeText(row.Caption);
     record.ImageIndex = IconFromStored(row.ImageIndex, ADm.BuiltInIconCount);
     record.SelectedIndex = IconFromStored(row.SelectedIndex, ADm.BuiltInIconCount);
@@ -150,7 +162,6 @@ TQLXClipBrdData BuildClipBrdData(Tdm& ADm, int ANoteID, const QList<int>& AItemI
     if (!key.isEmpty()) record.Data = DecryptBytes(record.Data, key);
     if (hasAttach) record.Attachments = ReadAttachments(ADm, ANoteID, visit.ItemID, key);
   }
-  if (!password.isEmpty()) OPENSSL_cleanse(password.data(), size_t(password.size()));
   return data;
 }
 

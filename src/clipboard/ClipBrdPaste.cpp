@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <QBuffer>
+#include <algorithm>
 #include <limits>
 
 #include "clipboard/EClipBrdError.h"
