@@ -95,16 +95,22 @@ QByteArray ItemPassword(Tdm& ADm) {
   return password;
 }
 
+// readAll leaves room to spare in what it returns; a payload holds
+// thousands of pages and attachments at once, so each keeps only its own
+// bytes.
 QByteArray ReadPage(Tdm& ADm, int ANoteID, int AItemID) {
   std::unique_ptr<TVelBLOBStream> page = ADm.GetRVFData(ANoteID, AItemID);
-  const QByteArray bytes = page->readAll();
+  QByteArray bytes = page->readAll();
   ADm.FreeBLOBStream(std::move(page));
+  bytes.squeeze();
   return bytes;
 }
 
 QByteArray ReadAttachData(Tdm& ADm, int AAttachID) {
   const std::unique_ptr<QIODevice> data = ADm.GetAttachData(AAttachID);
-  return data ? data->readAll() : QByteArray();
+  QByteArray bytes = data ? data->readAll() : QByteArray();
+  bytes.squeeze();
+  return bytes;
 }
 
 std::vector<TQLXClipBrdAttachment> ReadAttachments(Tdm& ADm, int ANoteID, int AItemID, const QByteArray& APassword) {
