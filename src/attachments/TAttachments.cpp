@@ -88,6 +88,16 @@ QByteArray TAttachments::KeyOfAttachment(int AAttachID) const {
 
 // --- Adding ---------------------------------------------------------------
 
+// A file packed (and enciphered) into a private temporary file: the packed
+// size must be known before the value can be stored, and a file too large to
+// store is refused before the notes file changes.
+struct TAttachments::TPackedFile {
+  std::unique_ptr<QTemporaryFile> Data;  // at position 0
+  qint64 Size = 0;
+  qint64 PackSize = 0;
+};
+
+
 std::vector<TAttachItem> TAttachments::Add(int ANoteID, int AItemID, TAttachKind AKind, const QStringList& APaths,
                                            bool ARelative, bool ASourceAsTarget,
                                            const AttachmentPacking::TProgress& AProgress) {
@@ -117,43 +127,45 @@ TAttachItem TAttachments::AddOne(int ANoteID, int AItemID, TAttachKind AKind, co
     return TAttachItem::FromRecord(FDm.GetAttachRecord(FDm.GetAttachLastAutoinc()));
   }
   const QString target = ASourceAsTarget ? QFileInfo(APath).absoluteFilePath() : QString();
+  TPackedFile packed = PackFile(APath, AKey, AProgress);
+  // Every column is written before the data: a later change of the row
+  // would make SQLite read the whole value into memory.
   FDm.ExecSQL(Format("Insert into Attach(PID,NID,Name,Cmt,T,S,PS,CDate,MDate,Flag) values(%d,%d,'%s','%s','%s',%d,%d,NOW,NOW,%d)",
-                     {ANoteID, AItemID, Esc(name), Esc(u""), Esc(target), 0, 0, int(akEmbedded)}));
+                     {ANoteID, AItemID, Esc(name), Esc(u""), Esc(target), int(packed.Size), int(packed.PackSize),
+                      int(akEmbedded)}));
   const int attachID = FDm.GetAttachLastAutoinc();
-  qint64 size = 0, packSize = 0;
-  StorePacked(attachID, APath, AKey, size, packSize, AProgress);
-  FDm.ExecSQL(Format("update Attach set S = %d, PS = %d where AID = %d", {int(size), int(packSize), attachID}));
+  FDm.EditAttachData(attachID, *packed.Data);
   return TAttachItem::FromRecord(FDm.GetAttachRecord(attachID));
 }
 
-// Packs (and enciphers) the file into a private temporary file first: the
-// packed size must be known before the value can be stored, and a file too
-// large to store is refused before the notes file changes.
-void TAttachments::StorePacked(int AAttachID, const QString& AFileName, const QByteArray& AKey, qint64& ASize,
-                               qint64& APackSize, const AttachmentPacking::TProgress& AProgress) {
+TAttachments::TPackedFile TAttachments::PackFile(const QString& AFileName, const QByteArray& AKey,
+                                                 const AttachmentPacking::TProgress& AProgress) {
   QFile source(AFileName);
   if (!source.open(QIODevice::ReadOnly))
     Fail(QStringLiteral("Fail to add file\n%1\n%2").arg(AFileName, source.errorString()));
-  ASize = source.size();
-  if (ASize > kMaxFileSize)
+  TPackedFile packed;
+  packed.Size = source.size();
+  if (packed.Size > kMaxFileSize)
     Fail(QStringLiteral("'%1' is too large to attach: a file must be smaller than 2 GB.").arg(AFileName));
-  QTemporaryFile packed(QDir::tempPath() + QStringLiteral("/qlx-pack-XXXXXX"));
-  if (!packed.open()) Fail(QStringLiteral("Cannot make a temporary file: %1").arg(packed.errorString()));
+  packed.Data = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/qlx-pack-XXXXXX"));
+  QTemporaryFile& file = *packed.Data;
+  if (!file.open()) Fail(QStringLiteral("Cannot make a temporary file: %1").arg(file.errorString()));
   if (AKey.isEmpty()) {
-    APackSize = AttachmentPacking::Pack(source, packed, AProgress);
+    packed.PackSize = AttachmentPacking::Pack(source, file, AProgress);
   } else {
-    qlx::ItemCipherWriter cipher(packed, AKey);
-    APackSize = AttachmentPacking::Pack(source, cipher, AProgress);
-    if (!cipher.Finish()) Fail(QStringLiteral("Cannot write the temporary file: %1").arg(packed.errorString()));
+    qlx::ItemCipherWriter cipher(file, AKey);
+    packed.PackSize = AttachmentPacking::Pack(source, cipher, AProgress);
+    if (!cipher.Finish()) Fail(QStringLiteral("Cannot write the temporary file: %1").arg(file.errorString()));
   }
-  if (!packed.flush()) Fail(QStringLiteral("Cannot write the temporary file: %1").arg(packed.errorString()));
-  if (APackSize > TVelBlobDevice::MaxValueSize(FDm.VelDatabase))
+  if (!file.flush()) Fail(QStringLiteral("Cannot write the temporary file: %1").arg(file.errorString()));
+  const qint64 limit = TVelBlobDevice::MaxValueSize(FDm.VelDatabase);
+  if (packed.PackSize > limit)
     Fail(QStringLiteral("'%1' is too large to be stored in a notes file: it packs to %2 bytes, at most %3 fit.")
              .arg(AFileName)
-             .arg(APackSize)
-             .arg(TVelBlobDevice::MaxValueSize(FDm.VelDatabase)));
-  packed.seek(0);
-  FDm.EditAttachData(AAttachID, packed);
+             .arg(packed.PackSize)
+             .arg(limit));
+  file.seek(0);
+  return packed;
 }
 
 // --- Writing out ----------------------------------------------------------
@@ -192,11 +204,13 @@ QString TAttachments::WriteToFolder(int AAttachID, TAttachmentFolder& AFolder) {
 TAttachItem TAttachments::Update(int AAttachID, const QString& AFileName) {
   const QByteArray key = KeyOfAttachment(AAttachID);
   if (!FDm.SetModifyMode()) Fail(QStringLiteral("The notes file is read-only."));
+  TPackedFile packed = PackFile(AFileName, key, {});
   FDm.RunInTransaction([&] {
-    qint64 size = 0, packSize = 0;
-    StorePacked(AAttachID, AFileName, key, size, packSize, {});
+    // The old value goes first, so that changing the row never reads it.
+    FDm.ExecSQL(Format("update Attach set Data = NULL where AID = %d", {AAttachID}));
     FDm.ExecSQL(Format("update Attach set S = %d, PS = %d, MDate = Now where AID = %d",
-                       {int(size), int(packSize), AAttachID}));
+                       {int(packed.Size), int(packed.PackSize), AAttachID}));
+    FDm.EditAttachData(AAttachID, *packed.Data);
   });
   return TAttachItem::FromRecord(FDm.GetAttachRecord(AAttachID));
 }
@@ -221,7 +235,7 @@ int TAttachments::Move(const QList<int>& AAttachIDs, int ADestNoteID, int ADestI
         const QByteArray key = sourceEnciphered ? KeyOfItem(record.PID, record.NID) : KeyOfItem(ADestNoteID, ADestItemID);
         FDm.RecodeAttachment(id, sourceEnciphered ? key : QByteArray(), destEnciphered ? key : QByteArray());
       }
-      FDm.ExecSQL(Format("UPDATE Attach SET PID = %d, NID = %d WHERE AID = %d", {ADestNoteID, ADestItemID, id}));
+      FDm.UpdateAttachRow(id, Format("UPDATE Attach SET PID = %d, NID = %d WHERE AID = %d", {ADestNoteID, ADestItemID, id}));
       ++moved;
     }
   });
@@ -231,12 +245,12 @@ int TAttachments::Move(const QList<int>& AAttachIDs, int ADestNoteID, int ADestI
 QString TAttachments::Rename(int AAttachID, const QString& ANewName) {
   const QString name = CleanName(ANewName);
   if (name.isEmpty() || !FDm.SetModifyMode()) return QString();
-  FDm.ExecSQL(Format("update attach set Name = '%s' where AID = %d", {Esc(name), AAttachID}));
+  FDm.UpdateAttachRow(AAttachID, Format("update attach set Name = '%s' where AID = %d", {Esc(name), AAttachID}));
   return name;
 }
 
 void TAttachments::Comment(int AAttachID, const QString& AComment) {
-  FDm.ExecSQL(Format("update attach set Cmt = '%s' where AID = %d", {Esc(AComment), AAttachID}));
+  FDm.UpdateAttachRow(AAttachID, Format("update attach set Cmt = '%s' where AID = %d", {Esc(AComment), AAttachID}));
 }
 
 // --- The list of all attachments ------------------------------------------

@@ -90,8 +90,8 @@ class TAttachments {
  private:
   TAttachItem AddOne(int ANoteID, int AItemID, TAttachKind AKind, const QString& APath, bool ARelative,
                      bool ASourceAsTarget, const QByteArray& AKey, const AttachmentPacking::TProgress& AProgress);
-  void StorePacked(int AAttachID, const QString& AFileName, const QByteArray& AKey, qint64& ASize, qint64& APackSize,
-                   const AttachmentPacking::TProgress& AProgress);
+  struct TPackedFile;
+  TPackedFile PackFile(const QString& AFileName, const QByteArray& AKey, const AttachmentPacking::TProgress& AProgress);
 
   Tdm& FDm;
 };

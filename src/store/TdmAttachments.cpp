@@ -1,6 +1,8 @@
 // Attachments: counts, rows and stored contents.
 #include <openssl/crypto.h>
 
+#include <QDir>
+#include <QTemporaryFile>
 #include <algorithm>
 
 #include "common/SqlText.h"
@@ -18,6 +20,21 @@ namespace {
 const QString kDataColumn = QStringLiteral("Data");
 // A multiple of the item cipher's 16-byte block.
 constexpr qint64 kDataPieceSize = 64 * 1024;
+// Stored values up to this size are rewritten in memory with their row.
+constexpr int kParkedDataSize = 1 << 20;
+
+// Copies the rest of ASource into ATarget piece by piece.
+void CopyPieces(QIODevice& ASource, QIODevice& ATarget, qint64 ASize) {
+  QByteArray piece(kDataPieceSize, Qt::Uninitialized);
+  for (qint64 done = 0; done < ASize;) {
+    const qint64 got = ASource.read(piece.data(), std::min<qint64>(piece.size(), ASize - done));
+    if (got <= 0)
+      throw EStoreError(QStringLiteral("The attachment data could not be read: %1").arg(ASource.errorString()));
+    if (ATarget.write(piece.constData(), got) != got)
+      throw EStoreError(QStringLiteral("The attachment data could not be written: %1").arg(ATarget.errorString()));
+    done += got;
+  }
+}
 }  // namespace
 using TdmShared::TQueryCloser;
 
@@ -126,16 +143,40 @@ void Tdm::EditAttachData(int AAttachID, QIODevice& ASource) {
   RunInTransaction([&] {
     TVelBlobDevice::Reserve(VelDatabase, Schema::kAttachTable, kDataColumn, AAttachID, size);
     TVelBlobDevice target(VelDatabase, Schema::kAttachTable, kDataColumn, AAttachID, QIODevice::ReadWrite);
-    QByteArray piece(kDataPieceSize, Qt::Uninitialized);
-    for (qint64 done = 0; done < size;) {
-      const qint64 got = ASource.read(piece.data(), std::min<qint64>(piece.size(), size - done));
-      if (got <= 0)
-        throw EStoreError(QStringLiteral("The attachment data could not be read: %1").arg(ASource.errorString()));
-      if (target.write(piece.constData(), got) != got)
-        throw EStoreError(QStringLiteral("The attachment data could not be written: %1").arg(target.errorString()));
-      done += got;
-    }
+    CopyPieces(ASource, target, size);
   });
+}
+
+void Tdm::UpdateAttachRow(int AAttachID, const QString& ASql) {
+  if (!SetModifyMode()) return;
+  if (QueryInt(Format("select length(Data) from Attach where AID = %d", {AAttachID})) <= kParkedDataSize) {
+    ExecSQL(ASql);
+    return;
+  }
+  RunInTransaction([&] {
+    QTemporaryFile parked(QDir::tempPath() + QStringLiteral("/qlx-row-XXXXXX"));
+    if (!parked.open())
+      throw EStoreError(QStringLiteral("Cannot make a temporary file: %1").arg(parked.errorString()));
+    {
+      TVelBlobDevice data(VelDatabase, Schema::kAttachTable, kDataColumn, AAttachID, QIODevice::ReadOnly);
+      CopyPieces(data, parked, data.size());
+    }
+    if (!parked.flush()) throw EStoreError(QStringLiteral("Cannot write a temporary file: %1").arg(parked.errorString()));
+    ExecSQL(Format("update Attach set Data = NULL where AID = %d", {AAttachID}));
+    ExecSQL(ASql);
+    parked.seek(0);
+    EditAttachData(AAttachID, parked);
+  });
+}
+
+void Tdm::CopyAttachRow(int AAttachID, int ADestNoteID, int ADestItemID) {
+  ExecSQL(Format("INSERT into Attach(PID, NID, Name, Cmt, T, S, PS, CDate, MDate, Flag)"
+                 "(SELECT %d as PID, %d as NID, Name, Cmt, T, S, PS, CDate, MDate, Flag "
+                 "FROM Attach WHERE AID = %d)",
+                 {ADestNoteID, ADestItemID, AAttachID}));
+  const int copyID = GetAttachLastAutoinc();
+  const std::unique_ptr<QIODevice> data = GetAttachData(AAttachID);
+  if (data) EditAttachData(copyID, *data);
 }
 
 void Tdm::RecodeAttachment(int AAttachID, const QByteArray& AOldPass, const QByteArray& ANewPass) {

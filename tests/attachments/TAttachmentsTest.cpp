@@ -241,3 +241,26 @@ TEST_F(TAttachmentsTest, DataLargerThanTheEngineStoresIsRefusedBeforeWriting) {
   EXPECT_EQ(FileBytes(), before);
   EXPECT_EQ(attachments->Load(note, plainItem).size(), 1u);
 }
+
+TEST_F(TAttachmentsTest, ChangingLargeAttachmentsKeepsTheirData) {
+  // Large enough to be parked outside the row while the row changes.
+  const QByteArray data = Random(3 << 20);
+  const TAttachItem a = AddOne(plainItem, Source(QStringLiteral("large.bin"), data));
+  EXPECT_EQ(attachments->Rename(a.AID, QStringLiteral("renamed.bin")), QStringLiteral("renamed.bin"));
+  attachments->Comment(a.AID, QStringLiteral("a comment"));
+  EXPECT_EQ(attachments->Move({a.AID}, note, secretItem), 1);
+  const TAttachRecord moved = dm->GetAttachRecord(a.AID);
+  EXPECT_EQ(moved.NID, secretItem);
+  EXPECT_EQ(moved.Name, QStringLiteral("renamed.bin"));
+  EXPECT_EQ(moved.Cmt, QStringLiteral("a comment"));
+  EXPECT_EQ(moved.S, data.size());
+  EXPECT_EQ(Saved(a.AID), data);
+  // Copying and moving the item carry the attachment along.
+  const int copy = dm->CopyItems(false, note, note, secretItem, 0);
+  const std::vector<TAttachItem> copied = attachments->Load(note, copy);
+  ASSERT_EQ(copied.size(), 1u);
+  EXPECT_EQ(Saved(copied.front().AID), data);
+  const int movedItem = dm->CopyItems(true, note, note, copy, plainItem);
+  ASSERT_EQ(attachments->Load(note, movedItem).size(), 1u);
+  EXPECT_EQ(Saved(attachments->Load(note, movedItem).front().AID), data);
+}
