@@ -175,6 +175,9 @@ class Tdm {
   void GetAttachIDList(int ANoteID, int AItemID, QList<int>& AIDList);
   TAttachRecord GetAttachRecord(int AAttachID);
   std::vector<TAttachRecord> GetAttachRecords(int ANoteID, int AItemID);
+  // Every attachment of one note, or of every note when ANoteID is 0.
+  std::vector<TAttachRecord> GetAllAttachRecords(int ANoteID);
+  bool ItemIsEncrypt(int ANoteID, int AItemID);
   // The stored bytes of an attachment, read piece by piece from the file as
   // they are asked for; nullptr when the row is missing or holds no data (a
   // link). Close it before the transaction it belongs to is committed.
@@ -184,6 +187,12 @@ class Tdm {
   // before anything is written, when the data is larger than a value of the
   // engine can be.
   void EditAttachData(int AAttachID, QIODevice& ASource);
+  // Runs ASql, an UPDATE of columns other than Data of the one attachment
+  // AAttachID. SQLite rewrites a whole row on every change and reads each of
+  // its values into memory to do so: a large stored value is first parked in
+  // a private temporary file and written back after the change, so memory
+  // use stays bounded whatever the attachment's size.
+  void UpdateAttachRow(int AAttachID, const QString& ASql);
   // Deciphers the stored data of an attachment with AOldPass and enciphers
   // it with ANewPass, in place (an empty password: plain).
   void RecodeAttachment(int AAttachID, const QByteArray& AOldPass, const QByteArray& ANewPass);
@@ -257,6 +266,9 @@ class Tdm {
   // Copies or moves the row of one item (with its attachments) under
   // AParentID; returns its ID in the destination table.
   int CopyItemRow(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItemID, int AParentID, bool AHasAttach);
+  // A copy of an attachment row for another item; the data is copied piece
+  // by piece.
+  void CopyAttachRow(int AAttachID, int ADestNoteID, int ADestItemID);
   void DeleteBookmarksOfItems(int ANoteID, const QList<int>& AItemIDs);
   void RecodeItem(int ANoteID, int AItemID, const QByteArray& AOldPass, const QByteArray& ANewPass);
 

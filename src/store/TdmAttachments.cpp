@@ -1,6 +1,8 @@
 // Attachments: counts, rows and stored contents.
 #include <openssl/crypto.h>
 
+#include <QDir>
+#include <QTemporaryFile>
 #include <algorithm>
 
 #include "common/SqlText.h"
@@ -18,6 +20,21 @@ namespace {
 const QString kDataColumn = QStringLiteral("Data");
 // A multiple of the item cipher's 16-byte block.
 constexpr qint64 kDataPieceSize = 64 * 1024;
+// Stored values up to this size are rewritten in memory with their row.
+constexpr int kParkedDataSize = 1 << 20;
+
+// Copies the rest of ASource into ATarget piece by piece.
+void CopyPieces(QIODevice& ASource, QIODevice& ATarget, qint64 ASize) {
+  QByteArray piece(kDataPieceSize, Qt::Uninitialized);
+  for (qint64 done = 0; done < ASize;) {
+    const qint64 got = ASource.read(piece.data(), std::min<qint64>(piece.size(), ASize - done));
+    if (got <= 0)
+      throw EStoreError(QStringLiteral("The attachment data could not be read: %1").arg(ASource.errorString()));
+    if (ATarget.write(piece.constData(), got) != got)
+      throw EStoreError(QStringLiteral("The attachment data could not be written: %1").arg(ATarget.errorString()));
+    done += got;
+  }
+}
 }  // namespace
 using TdmShared::TQueryCloser;
 
@@ -29,6 +46,8 @@ TAttachRecord AttachFromRow(TVelDataSet& row) {
   auto field = [&](const char* name) -> TVelField& { return row.FieldByName(QString::fromLatin1(name)); };
   TAttachRecord record;
   record.AID = field("AID").AsInteger();
+  record.PID = field("PID").AsInteger();
+  record.NID = field("NID").AsInteger();
   record.Name = qlx::UnescapeText(field("Name").AsString());
   record.Cmt = qlx::UnescapeText(field("Cmt").AsString());
   record.T = qlx::UnescapeText(field("T").AsString());
@@ -67,17 +86,8 @@ int Tdm::GetAttachLastAutoinc() {
 }
 
 bool Tdm::AttachIsEncrypt(int AID) {
-  int noteID = 0, itemID = 0;
-  {
-    OpenQuery(Format("select PID, NID from Attach where AID = %d", {AID}));
-    TQueryCloser closer(VelQuery);
-    if (VelQuery.Eof()) return false;
-    noteID = VelQuery.Fields(0).AsInteger();
-    itemID = VelQuery.Fields(1).AsInteger();
-  }
-  OpenQuery(Format("select Encrypt from Table%d where ID = %d", {noteID, itemID}));
-  TQueryCloser closer(VelQuery);
-  return !VelQuery.Eof() && VelQuery.Fields(0).AsBoolean();
+  const TAttachRecord record = GetAttachRecord(AID);
+  return record.AID != -1 && ItemIsEncrypt(record.PID, record.NID);
 }
 
 void Tdm::GetAttachIDList(int ANoteID, int AItemID, QList<int>& AIDList) {
@@ -86,18 +96,38 @@ void Tdm::GetAttachIDList(int ANoteID, int AItemID, QList<int>& AIDList) {
 }
 
 TAttachRecord Tdm::GetAttachRecord(int AAttachID) {
-  OpenQuery(Format("select AID, Name, Cmt, S, PS, CDate, MDate, T, Flag from Attach where AID = %d", {AAttachID}));
+  OpenQuery(Format("select AID, PID, NID, Name, Cmt, S, PS, CDate, MDate, T, Flag from Attach where AID = %d", {AAttachID}));
   TQueryCloser closer(VelQuery);
   return VelQuery.Eof() ? TAttachRecord() : AttachFromRow(VelQuery);
 }
 
 std::vector<TAttachRecord> Tdm::GetAttachRecords(int ANoteID, int AItemID) {
   std::vector<TAttachRecord> records;
-  OpenQuery(Format("select AID, Name, Cmt, S, PS, CDate, MDate, T, Flag from Attach where PID = %d and NID = %d",
+  OpenQuery(Format("select AID, PID, NID, Name, Cmt, S, PS, CDate, MDate, T, Flag from Attach "
+                   "where PID = %d and NID = %d",
                    {ANoteID, AItemID}));
   TQueryCloser closer(VelQuery);
   for (; !VelQuery.Eof(); VelQuery.Next()) records.push_back(AttachFromRow(VelQuery));
   return records;
+}
+
+std::vector<TAttachRecord> Tdm::GetAllAttachRecords(int ANoteID) {
+  std::vector<TAttachRecord> records;
+  if (!TableExists(Schema::kAttachTable)) return records;
+  OpenQuery(ANoteID ? Format("select AID, PID, NID, Name, Cmt, S, PS, CDate, MDate, T, Flag from Attach "
+                             "where PID = %d order by AID",
+                             {ANoteID})
+                    : Format("select AID, PID, NID, Name, Cmt, S, PS, CDate, MDate, T, Flag from Attach "
+                             "where PID <> 0 order by AID"));
+  TQueryCloser closer(VelQuery);
+  for (; !VelQuery.Eof(); VelQuery.Next()) records.push_back(AttachFromRow(VelQuery));
+  return records;
+}
+
+bool Tdm::ItemIsEncrypt(int ANoteID, int AItemID) {
+  OpenQuery(Format("select Encrypt from Table%d where ID = %d", {ANoteID, AItemID}));
+  TQueryCloser closer(VelQuery);
+  return !VelQuery.Eof() && VelQuery.Fields(0).AsBoolean();
 }
 
 std::unique_ptr<QIODevice> Tdm::GetAttachData(int AAttachID) {
@@ -113,16 +143,40 @@ void Tdm::EditAttachData(int AAttachID, QIODevice& ASource) {
   RunInTransaction([&] {
     TVelBlobDevice::Reserve(VelDatabase, Schema::kAttachTable, kDataColumn, AAttachID, size);
     TVelBlobDevice target(VelDatabase, Schema::kAttachTable, kDataColumn, AAttachID, QIODevice::ReadWrite);
-    QByteArray piece(kDataPieceSize, Qt::Uninitialized);
-    for (qint64 done = 0; done < size;) {
-      const qint64 got = ASource.read(piece.data(), std::min<qint64>(piece.size(), size - done));
-      if (got <= 0)
-        throw EStoreError(QStringLiteral("The attachment data could not be read: %1").arg(ASource.errorString()));
-      if (target.write(piece.constData(), got) != got)
-        throw EStoreError(QStringLiteral("The attachment data could not be written: %1").arg(target.errorString()));
-      done += got;
-    }
+    CopyPieces(ASource, target, size);
   });
+}
+
+void Tdm::UpdateAttachRow(int AAttachID, const QString& ASql) {
+  if (!SetModifyMode()) return;
+  if (QueryInt(Format("select length(Data) from Attach where AID = %d", {AAttachID})) <= kParkedDataSize) {
+    ExecSQL(ASql);
+    return;
+  }
+  RunInTransaction([&] {
+    QTemporaryFile parked(QDir::tempPath() + QStringLiteral("/qlx-row-XXXXXX"));
+    if (!parked.open())
+      throw EStoreError(QStringLiteral("Cannot make a temporary file: %1").arg(parked.errorString()));
+    {
+      TVelBlobDevice data(VelDatabase, Schema::kAttachTable, kDataColumn, AAttachID, QIODevice::ReadOnly);
+      CopyPieces(data, parked, data.size());
+    }
+    if (!parked.flush()) throw EStoreError(QStringLiteral("Cannot write a temporary file: %1").arg(parked.errorString()));
+    ExecSQL(Format("update Attach set Data = NULL where AID = %d", {AAttachID}));
+    ExecSQL(ASql);
+    parked.seek(0);
+    EditAttachData(AAttachID, parked);
+  });
+}
+
+void Tdm::CopyAttachRow(int AAttachID, int ADestNoteID, int ADestItemID) {
+  ExecSQL(Format("INSERT into Attach(PID, NID, Name, Cmt, T, S, PS, CDate, MDate, Flag)"
+                 "(SELECT %d as PID, %d as NID, Name, Cmt, T, S, PS, CDate, MDate, Flag "
+                 "FROM Attach WHERE AID = %d)",
+                 {ADestNoteID, ADestItemID, AAttachID}));
+  const int copyID = GetAttachLastAutoinc();
+  const std::unique_ptr<QIODevice> data = GetAttachData(AAttachID);
+  if (data) EditAttachData(copyID, *data);
 }
 
 void Tdm::RecodeAttachment(int AAttachID, const QByteArray& AOldPass, const QByteArray& ANewPass) {

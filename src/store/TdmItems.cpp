@@ -252,17 +252,17 @@ int Tdm::CopyItemRow(bool IsMove, int ASrcNoteID, int ADestNoteID, int ASrcItemI
                {ADestNoteID, AParentID, ASrcNoteID, ASrcItemID}));
   }
   const int newID = GetItemLastAutoinc(ADestNoteID);
-  if (IsMove) {
-    ExecSQL(Format("DELETE FROM Table%d WHERE ID = %d", {ASrcNoteID, ASrcItemID}));
-    if (AHasAttach)
-      ExecSQL(Format("UPDATE Attach SET PID = %d, NID = %d WHERE PID = %d and NID = %d",
-                     {ADestNoteID, newID, ASrcNoteID, ASrcItemID}));
-  } else if (AHasAttach) {
-    ExecSQL(
-        Format("INSERT into Attach(PID, NID, Name, Cmt, T, S, PS, CDate, MDate, Flag, Data)"
-               "(SELECT %d as PID, %d as NID, Name, Cmt, T, S, PS, CDate, MDate, Flag, Data "
-               "FROM Attach WHERE PID = %d and NID = %d)",
-               {ADestNoteID, newID, ASrcNoteID, ASrcItemID}));
+  if (IsMove) ExecSQL(Format("DELETE FROM Table%d WHERE ID = %d", {ASrcNoteID, ASrcItemID}));
+  if (AHasAttach) {
+    QList<int> attachments;
+    GetAttachIDList(ASrcNoteID, ASrcItemID, attachments);
+    for (int attachID : attachments) {
+      if (IsMove)
+        UpdateAttachRow(attachID, Format("UPDATE Attach SET PID = %d, NID = %d WHERE AID = %d",
+                                         {ADestNoteID, newID, attachID}));
+      else
+        CopyAttachRow(attachID, ADestNoteID, newID);
+    }
   }
   return newID;
 }
