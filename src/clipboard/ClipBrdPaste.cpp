@@ -1,11 +1,9 @@
 #include "clipboard/ClipBrdPaste.h"
 
-#include <zlib.h>
-
 #include <QBuffer>
-#include <algorithm>
 #include <limits>
 
+#include "attachments/AttachmentPacking.h"
 #include "clipboard/EClipBrdError.h"
 #include "common/DateText.h"
 #include "common/SqlText.h"
@@ -28,7 +26,7 @@ void CheckAttachments(const TQLXClipBrdData& AData) {
     for (const TQLXClipBrdAttachment& attach : record.Attachments) {
       if (attach.Flag != 0) continue;
       if (attach.Size < 0 || attach.Size > kMaxAttachSize || attach.Data.size() > kMaxAttachSize ||
-          !ZlibStreamWithin(attach.Data, attach.Size))
+          !AttachmentPacking::IsIntact(attach.Data, attach.Size))
         throw EClipBrdError(
             QStringLiteral("The items were not pasted: the contents of the attachment \"%1\" are damaged.")
                 .arg(UnescapeText(attach.Name)));
@@ -68,29 +66,6 @@ void InsertAttachment(Tdm& ADm, int ANoteID, int AItemID, const TQLXClipBrdAttac
 }
 
 }  // namespace
-
-bool ZlibStreamWithin(QByteArrayView APacked, qint64 ALimit) {
-  z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return false;
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(APacked.data()));
-  qint64 inputLeft = APacked.size();
-  char piece[65536];
-  int status = Z_OK;
-  while (status == Z_OK) {
-    if (stream.avail_in == 0) {
-      stream.avail_in = uInt(std::min<qint64>(inputLeft, std::numeric_limits<uInt>::max()));
-      inputLeft -= stream.avail_in;
-    }
-    stream.next_out = reinterpret_cast<Bytef*>(piece);
-    stream.avail_out = sizeof piece;
-    status = inflate(&stream, Z_NO_FLUSH);
-    if (status == Z_BUF_ERROR && stream.avail_in == 0 && inputLeft == 0) break;  // cut short
-    if (qint64(stream.total_out) > ALimit) status = Z_DATA_ERROR;
-  }
-  const bool complete = status == Z_STREAM_END && stream.avail_in == 0 && inputLeft == 0;
-  inflateEnd(&stream);
-  return complete;
-}
 
 QList<int> PasteClipBrdData(Tdm& ADm, int ANoteID, int ATargetID, const TQLXClipBrdData& AData) {
   if (ANoteID == Schema::kRecycleBinNoteID)

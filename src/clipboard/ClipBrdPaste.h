@@ -19,14 +19,11 @@ namespace qlx {
 //
 // The payload may come from any program. Attachment texts are unescaped and
 // escaped again before they reach SQL, and the packed contents of an
-// embedded attachment must be a complete zlib stream that unpacks to at
-// most its carried size. Raises EClipBrdError, with nothing written, for
+// embedded attachment must be a complete zlib stream that unpacks to
+// exactly its carried size (checked in pieces: a crafted stream never
+// expands in memory). Raises EClipBrdError, with nothing written, for
 // the recycle bin, a read-only file, a missing target or a bad attachment;
 // engine errors also leave the file as it was.
 QList<int> PasteClipBrdData(Tdm& ADm, int ANoteID, int ATargetID, const TQLXClipBrdData& AData);
-
-// Whether APacked is one complete zlib stream, with nothing after it, that
-// unpacks to at most ALimit bytes. Unpacks in pieces and keeps none of them.
-bool ZlibStreamWithin(QByteArrayView APacked, qint64 ALimit);
 
 }  // namespace qlx

@@ -296,6 +296,7 @@ TEST_F(ClipBrdStoreTest, RefusedPastesLeaveTheFileByteIdentical) {
       {"data after the packed stream", withEmbedded([&](TQLXClipBrdAttachment& a) { a.Data = packed + "junk"; }),
        FDest},
       {"not packed at all", withEmbedded([&](TQLXClipBrdAttachment& a) { a.Data = kFileContents; }), FDest},
+      {"size larger than the contents", withEmbedded([&](TQLXClipBrdAttachment& a) { ++a.Size; }), FDest},
       {"negative size", withEmbedded([&](TQLXClipBrdAttachment& a) { a.Size = -1; }), FDest},
       {"size over 2 GiB", withEmbedded([&](TQLXClipBrdAttachment& a) { a.Size = qint64(1) << 31; }), FDest},
       {"the recycle bin", good, Schema::kRecycleBinNoteID},
