@@ -92,6 +92,9 @@ class TItemTreeOps {
   // of each of `others` move under `target`, then `others` are deleted.
   void MergeChildrenAndDelete(TItemTreeModel& tree, const QModelIndex& target, const QModelIndexList& others);
 
+  // A node with the plain icon that has got children takes the parent icon.
+  void MarkHasChildren(TItemTreeModel& tree, const QModelIndex& node);
+
  private:
   using TPersistentList = QList<QPersistentModelIndex>;
 
@@ -101,7 +104,6 @@ class TItemTreeOps {
   void RenumberFrom(TItemTreeModel& tree, const QPersistentModelIndex& start);
   static int ItemIDOf(const TItemTreeModel& tree, const QModelIndex& node);  // 0 for the top level
   void SetIconPair(TItemTreeModel& tree, const QModelIndex& node, int imageIndex, int selectedIndex);
-  void MarkHasChildren(TItemTreeModel& tree, const QModelIndex& node);
   void MarkChildless(TItemTreeModel& tree, const QModelIndex& node);
   void SetParentID(TItemTreeModel& tree, const QModelIndex& node, int parentID);
   void SetParentAndOrder(TItemTreeModel& tree, const QModelIndex& node);

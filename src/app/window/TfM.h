@@ -6,12 +6,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "app/TQLXHistory.h"
 #include "config/AppFolders.h"
 #include "config/TTreeStyle.h"
 #include "platform/TInstanceLock.h"
 #include "platform/TInstanceMessage.h"
+#include "clipboard/ClipBrdObjects.h"
 #include "store/StoreRecords.h"
 #include "tree/TItemInfo.h"
 #include "tree/TItemTreeOps.h"
@@ -205,6 +207,18 @@ class TfM : public QMainWindow {
   TStartPanel* StartPanel() const { return FStartPanel; }
   TItemTreeOps& TreeOps() { return FTreeOps; }
 
+  // --- Item clipboard -------------------------------------------------------------
+  static constexpr const char* kItemsMimeType = "application/x-quillnest-data";
+  static constexpr const char* kLinkMimeType = "application/x-quillnest-link";
+  // Puts APayload on the system clipboard under AFormat, with APlainText
+  // as the plain text of the same clipboard contents when it is not null.
+  static void PutClipboardObject(const QString& AFormat, const QByteArray& APayload,
+                                 const QString& APlainText = QString());
+  // The link payload, with its link also as plain text.
+  static void PutClipboardLink(const TQLXClipBrdLink& ALink);
+  // The bytes under AFormat; nothing when the clipboard lacks the format.
+  static std::optional<QByteArray> GetClipboardObject(const QString& AFormat);
+
  protected:
   bool event(QEvent* AEvent) override;
   void closeEvent(QCloseEvent* AEvent) override;
@@ -225,6 +239,7 @@ class TfM : public QMainWindow {
   void BindLookCommands();
   void BindPasswordCommands();
   void BindMaintenanceCommands();
+  void BindClipboardCommands();
   void ApplyUiSettings();
   void ApplyTabBarSettings();
   void WriteUiSettings();
@@ -286,6 +301,11 @@ class TfM : public QMainWindow {
   void MoveCommand(void (TItemTreeOps::*AMove)(TItemTreeModel&, const QModelIndexList&));
   void RunWithTreeFrozen(const std::function<void()>& AWork);
   void OpenViewer();
+
+  // Item clipboard (TfMClipboard.cpp)
+  void CopyItemsToClipboard();
+  void PasteItemsFromClipboard();
+  void AddPastedNodes(TNoteView& ANote, const QModelIndex& ATarget, const QList<int>& ARoots);
   void FillRecentMenu(QMenu& AMenu);
 
   // Questions

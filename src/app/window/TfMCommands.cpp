@@ -59,6 +59,7 @@ void TfM::BindCommands() {
   BindLookCommands();
   BindPasswordCommands();
   BindMaintenanceCommands();
+  BindClipboardCommands();
   FActions->AttachTreeShortcuts(FTreeStack);
 }
 
