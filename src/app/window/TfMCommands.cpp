@@ -59,6 +59,7 @@ void TfM::BindCommands() {
   BindLookCommands();
   BindPasswordCommands();
   BindMaintenanceCommands();
+  BindAttachmentCommands();
   FActions->AttachTreeShortcuts(FTreeStack);
 }
 
