@@ -77,11 +77,12 @@ void EditCopy(const QString& APath, const QByteArray& AData) {
 // Answers every message box shown while it lives and keeps their texts.
 class TBoxWatch {
  public:
-  explicit TBoxWatch(QMessageBox::StandardButton AButton) {
+  explicit TBoxWatch(QMessageBox::StandardButton AButton, std::function<void(QMessageBox&)> ALook = {}) {
     FTimer.setInterval(10);
-    QObject::connect(&FTimer, &QTimer::timeout, [this, AButton] {
+    QObject::connect(&FTimer, &QTimer::timeout, [this, AButton, ALook] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box) return;
+      if (ALook) ALook(*box);
       Shown << box->windowTitle() + QLatin1Char('|') + box->text() + QLatin1Char('|') + box->informativeText();
       if (QAbstractButton* button = box->button(AButton)) button->click();
       else box->reject();
@@ -271,7 +272,7 @@ TEST_F(TfMAttachmentsTest, OpenWritesTheCopyAndAsksOncePerChange) {
   }
   EditCopy(copy, "edited elsewhere");
   {
-    TBoxWatch yes(QMessageBox::Yes);
+    TBoxWatch yes(QMessageBox::Yes, [](QMessageBox& ABox) { SaveShot(ABox, QStringLiteral("update-attachment")); });
     Window().CheckOpenedAttachments();
     ASSERT_EQ(yes.Shown.size(), 1);
     EXPECT_EQ(yes.Shown[0], QStringLiteral("Update attachment|") + copy +
@@ -307,7 +308,6 @@ TEST_F(TfMAttachmentsTest, OpenWritesTheCopyAndAsksOncePerChange) {
   EXPECT_EQ(List().Item(List().RowOfID(second)).Size, qint64(5)) << "No keeps the stored attachment";
 
   // A deleted attachment is not asked about; its copy goes with the folder.
-  EditCopy(copy2, "changed after all");
   SelectRows({List().RowOfID(second)});
   {
     TBoxWatch ok(QMessageBox::Ok);
@@ -316,6 +316,7 @@ TEST_F(TfMAttachmentsTest, OpenWritesTheCopyAndAsksOncePerChange) {
     EXPECT_EQ(ok.Shown[0], QStringLiteral("Quillnest|Are you sure you want to delete attachment 'notes.txt'?|"
                                           "Attachment will be permanently deleted and the target file of the "
                                           "shortcut will not be deleted."));
+    EditCopy(copy2, "changed after all");
     Window().CheckOpenedAttachments();
     EXPECT_EQ(ok.Shown.size(), 1);
   }
@@ -511,7 +512,8 @@ TEST_F(TfMAttachmentsTest, MoveRenameAndCommentUpdateStoreListAndCounts) {
   SelectRows({1});
   QString prompt;
   OnDialog<TPlaceDialog>([&](TPlaceDialog& d) {
-    prompt = d.findChildren<QLabel*>().value(0)->text();
+    for (QLabel* label : d.findChildren<QLabel*>())
+      if (label->text().startsWith(QStringLiteral("Select"))) prompt = label->text();
     auto* tree = d.findChild<QTreeWidget*>();
     QTreeWidgetItem* betaTop = tree->topLevelItem(1);
     betaTop->setExpanded(true);
