@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QUrl>
 
@@ -539,7 +540,7 @@ void TfM::TellChangedCopyKept(int AAttachID, const QString& AFileName) {
 void TfM::CheckOpenedAttachments() {
   // The question is modal: an activation while it is on screen asks nothing.
   if (FCheckingAttachments || !FileIsOpen() || FOpenAttach.IsEmpty()) return;
-  FCheckingAttachments = true;
+  const QScopedValueRollback<bool> checking(FCheckingAttachments, true);
   try {
     if (FFileIsReadonly) {
       FOpenAttach.Check(
@@ -558,13 +559,14 @@ void TfM::CheckOpenedAttachments() {
   } catch (const std::exception& e) {
     ShowAttachmentError(ErrorText(e));
   }
-  FCheckingAttachments = false;
 }
 
 // At close: changed copies are taken back on request; those that cannot be
 // (a read-only file, a failed update) are moved out of the attachment folder
 // before it is removed, and the user is told where they are.
 void TfM::CloseAttachments() {
+  // No activation check may ask about the same copies meanwhile.
+  const QScopedValueRollback<bool> checking(FCheckingAttachments, true);
   QSet<int> keep = FKeptCopies;
   for (int id : FOpenAttach.ChangedIDs()) {
     const TQLXOpenAttach* entry = FOpenAttach.Entry(id);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -245,6 +246,31 @@ TEST_F(TfMAttachmentsTest, ShowModesDecideThePaneAndThePanelTogglesIt) {
 
   Window().NoteFileClose(true);
   EXPECT_FALSE(Pane().isVisible());
+}
+
+TEST_F(TfMAttachmentsTest, CancellingTheProgressOfLargeFilesAddsNothing) {
+  OpenFile();
+  const QString small = SourceFile(QStringLiteral("small.txt"), "s");
+  const QString large = SourceFile(QStringLiteral("large.bin"), QByteArray(9 * 1024 * 1024, 'L'));
+  bool shown = false;
+  QTimer cancel;
+  cancel.setInterval(5);
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    for (QProgressDialog* progress : Window().findChildren<QProgressDialog*>())
+      if (progress->isVisible()) {
+        shown = true;
+        progress->cancel();
+      }
+  });
+  cancel.start();
+  TBoxWatch boxes(QMessageBox::Close);
+  EXPECT_FALSE(Window().AddAttachmentPaths(akEmbedded, {small, large}, false));
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(boxes.Shown.isEmpty()) << "a cancel is no error";
+  EXPECT_EQ(List().rowCount(), 0);
+  EXPECT_EQ(dm->GetAttachCount(alpha, a1), 0);
+  EXPECT_EQ(InfoOf(alpha, a1).AttachCount, 0);
+  EXPECT_EQ(Window().MainStatusBar()->PanelText(7), QStringLiteral("(None)"));
 }
 
 // --- Opening and taking changed copies back -----------------------------------------
