@@ -30,6 +30,8 @@ struct TItemRecord {
 // One attachment row without its contents. AID is -1 when it was not found.
 struct TAttachRecord {
   int AID = -1;
+  int PID = 0;  // note
+  int NID = 0;  // item
   QString Name;  // unescaped
   QString Cmt;   // unescaped
   QString T;     // unescaped link target

@@ -175,6 +175,9 @@ class Tdm {
   void GetAttachIDList(int ANoteID, int AItemID, QList<int>& AIDList);
   TAttachRecord GetAttachRecord(int AAttachID);
   std::vector<TAttachRecord> GetAttachRecords(int ANoteID, int AItemID);
+  // Every attachment of one note, or of every note when ANoteID is 0.
+  std::vector<TAttachRecord> GetAllAttachRecords(int ANoteID);
+  bool ItemIsEncrypt(int ANoteID, int AItemID);
   // The stored bytes of an attachment, read piece by piece from the file as
   // they are asked for; nullptr when the row is missing or holds no data (a
   // link). Close it before the transaction it belongs to is committed.

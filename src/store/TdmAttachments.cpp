@@ -29,6 +29,8 @@ TAttachRecord AttachFromRow(TVelDataSet& row) {
   auto field = [&](const char* name) -> TVelField& { return row.FieldByName(QString::fromLatin1(name)); };
   TAttachRecord record;
   record.AID = field("AID").AsInteger();
+  record.PID = field("PID").AsInteger();
+  record.NID = field("NID").AsInteger();
   record.Name = qlx::UnescapeText(field("Name").AsString());
   record.Cmt = qlx::UnescapeText(field("Cmt").AsString());
   record.T = qlx::UnescapeText(field("T").AsString());
@@ -67,17 +69,8 @@ int Tdm::GetAttachLastAutoinc() {
 }
 
 bool Tdm::AttachIsEncrypt(int AID) {
-  int noteID = 0, itemID = 0;
-  {
-    OpenQuery(Format("select PID, NID from Attach where AID = %d", {AID}));
-    TQueryCloser closer(VelQuery);
-    if (VelQuery.Eof()) return false;
-    noteID = VelQuery.Fields(0).AsInteger();
-    itemID = VelQuery.Fields(1).AsInteger();
-  }
-  OpenQuery(Format("select Encrypt from Table%d where ID = %d", {noteID, itemID}));
-  TQueryCloser closer(VelQuery);
-  return !VelQuery.Eof() && VelQuery.Fields(0).AsBoolean();
+  const TAttachRecord record = GetAttachRecord(AID);
+  return record.AID != -1 && ItemIsEncrypt(record.PID, record.NID);
 }
 
 void Tdm::GetAttachIDList(int ANoteID, int AItemID, QList<int>& AIDList) {
@@ -86,18 +79,38 @@ void Tdm::GetAttachIDList(int ANoteID, int AItemID, QList<int>& AIDList) {
 }
 
 TAttachRecord Tdm::GetAttachRecord(int AAttachID) {
-  OpenQuery(Format("select AID, Name, Cmt, S, PS, CDate, MDate, T, Flag from Attach where AID = %d", {AAttachID}));
+  OpenQuery(Format("select AID, PID, NID, Name, Cmt, S, PS, CDate, MDate, T, Flag from Attach where AID = %d", {AAttachID}));
   TQueryCloser closer(VelQuery);
   return VelQuery.Eof() ? TAttachRecord() : AttachFromRow(VelQuery);
 }
 
 std::vector<TAttachRecord> Tdm::GetAttachRecords(int ANoteID, int AItemID) {
   std::vector<TAttachRecord> records;
-  OpenQuery(Format("select AID, Name, Cmt, S, PS, CDate, MDate, T, Flag from Attach where PID = %d and NID = %d",
+  OpenQuery(Format("select AID, PID, NID, Name, Cmt, S, PS, CDate, MDate, T, Flag from Attach "
+                   "where PID = %d and NID = %d",
                    {ANoteID, AItemID}));
   TQueryCloser closer(VelQuery);
   for (; !VelQuery.Eof(); VelQuery.Next()) records.push_back(AttachFromRow(VelQuery));
   return records;
+}
+
+std::vector<TAttachRecord> Tdm::GetAllAttachRecords(int ANoteID) {
+  std::vector<TAttachRecord> records;
+  if (!TableExists(Schema::kAttachTable)) return records;
+  OpenQuery(ANoteID ? Format("select AID, PID, NID, Name, Cmt, S, PS, CDate, MDate, T, Flag from Attach "
+                             "where PID = %d order by AID",
+                             {ANoteID})
+                    : Format("select AID, PID, NID, Name, Cmt, S, PS, CDate, MDate, T, Flag from Attach "
+                             "where PID <> 0 order by AID"));
+  TQueryCloser closer(VelQuery);
+  for (; !VelQuery.Eof(); VelQuery.Next()) records.push_back(AttachFromRow(VelQuery));
+  return records;
+}
+
+bool Tdm::ItemIsEncrypt(int ANoteID, int AItemID) {
+  OpenQuery(Format("select Encrypt from Table%d where ID = %d", {ANoteID, AItemID}));
+  TQueryCloser closer(VelQuery);
+  return !VelQuery.Eof() && VelQuery.Fields(0).AsBoolean();
 }
 
 std::unique_ptr<QIODevice> Tdm::GetAttachData(int AAttachID) {

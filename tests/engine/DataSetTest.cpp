@@ -1,4 +1,5 @@
 #include "engine/EVelException.h"
+#include "engine/VelBlobDevice.h"
 #include "engine/VelBlobStream.h"
 #include "engine/VelTable.h"
 #include "support/TempDatabase.h"
@@ -231,3 +232,58 @@ TEST_F(DataSetTest, AQueryOpenedAgainReadsTheRowsOfItsNewText) {
 }
 
 }  // namespace
+
+namespace {
+
+class BlobDeviceTest : public DataSetTest {
+ protected:
+  qint64 NewRow() {
+    FTable.Open();
+    FTable.Append();
+    FTable.FieldByName(QStringLiteral("Wide")).SetAsString(QStringLiteral("row"));
+    FTable.Post();
+    const qint64 id = FTable.FieldByName(QStringLiteral("ID")).AsInteger();
+    FTable.Close();
+    return id;
+  }
+};
+
+}  // namespace
+
+TEST_F(BlobDeviceTest, WritesAndReadsAValuePieceByPiece) {
+  const qint64 row = NewRow();
+  QByteArray value(300000, '\0');
+  for (qsizetype i = 0; i < value.size(); ++i) value[i] = char(i * 7 % 251);
+  TVelBlobDevice::Reserve(*FDb, QStringLiteral("AllTypes"), QStringLiteral("Plain"), row, value.size());
+  {
+    TVelBlobDevice out(*FDb, QStringLiteral("AllTypes"), QStringLiteral("Plain"), row, QIODevice::ReadWrite);
+    for (qsizetype at = 0; at < value.size(); at += 7001)
+      ASSERT_EQ(out.write(value.constData() + at, std::min<qsizetype>(7001, value.size() - at)),
+                std::min<qsizetype>(7001, value.size() - at));
+    EXPECT_EQ(out.write("x", 1), -1) << "wrote beyond the reserved size";
+  }
+  TVelBlobDevice in(*FDb, QStringLiteral("AllTypes"), QStringLiteral("Plain"), row, QIODevice::ReadOnly);
+  EXPECT_EQ(in.size(), value.size());
+  EXPECT_TRUE(in.readAll() == value);
+  // The same value through the ordinary field.
+  FTable.Open();
+  EXPECT_TRUE(FTable.FieldByName(QStringLiteral("Plain")).AsBytes() == value);
+  FTable.Close();
+}
+
+TEST_F(BlobDeviceTest, RefusesWhatItCannotDoSafely) {
+  const qint64 row = NewRow();
+  const auto open = [&](const char* column, qint64 id, QIODevice::OpenMode mode) {
+    TVelBlobDevice device(*FDb, QStringLiteral("AllTypes"), QString::fromLatin1(column), id, mode);
+  };
+  // Compressed columns hold packed bytes: writing raw bytes would corrupt them.
+  EXPECT_THROW(TVelBlobDevice::Reserve(*FDb, QStringLiteral("AllTypes"), QStringLiteral("Packed"), row, 10),
+               EVelException);
+  EXPECT_THROW(open("Packed", row, QIODevice::ReadOnly), EVelException);
+  EXPECT_THROW(open("Plain", row + 100, QIODevice::ReadOnly), EVelException);
+  EXPECT_THROW(TVelBlobDevice::Reserve(*FDb, QStringLiteral("AllTypes"), QStringLiteral("Plain"), row + 100, 10),
+               EVelException);
+  EXPECT_THROW(TVelBlobDevice::Reserve(*FDb, QStringLiteral("AllTypes"), QStringLiteral("Plain"), row,
+                                       TVelBlobDevice::MaxValueSize(*FDb) + 1),
+               EVelException);
+}

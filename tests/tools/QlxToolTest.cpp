@@ -7,6 +7,7 @@
 #include "support/QtPrinters.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -289,3 +290,31 @@ TEST_F(QlxToolTest, ArgumentsThatAreNotUtf8AreRefused) {
 }
 
 }  // namespace
+
+TEST_F(QlxToolTest, AttachListAndExtractEveryKind) {
+  Ok({"create", File()});
+  QDir(FDir.path()).mkpath(QStringLiteral("docs"));
+  QFile data(FDir.filePath(QStringLiteral("docs/report.txt")));
+  ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+  data.write(QByteArray(5000, 'r') + "end");
+  data.close();
+  const QString embedded = Ok({"attach", File(), "1", "1", data.fileName()}).trimmed();
+  const QString link = Ok({"attach", File(), "1", "1", data.fileName(), "--relative"}).trimmed();
+  const QString folder = Ok({"attach", File(), "1", "1", FDir.filePath(QStringLiteral("docs")), "--link"}).trimmed();
+  const QStringList lines = Ok({"attachments", File(), "1", "1"}).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[0].startsWith(embedded + QStringLiteral("\tfile\t5003\t"))) << lines[0].toStdString();
+  EXPECT_EQ(lines[1], link + QStringLiteral("\tlink\t-\t-\treport.txt\tdocs/report.txt"));
+  EXPECT_EQ(lines[2], folder + QStringLiteral("\tfolder\t-\t-\tdocs\t") + FDir.filePath(QStringLiteral("docs")));
+  for (const QString& id : {embedded, link}) {
+    const QString out = FDir.filePath(QStringLiteral("out-") + id);
+    Ok({"extract", File(), id, out});
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray(5000, 'r') + "end");
+  }
+  EXPECT_EQ(Run({"extract", File(), folder, FDir.filePath(QStringLiteral("x"))}).status, 1);
+  EXPECT_EQ(Run({"extract", File(), "999", FDir.filePath(QStringLiteral("x"))}).status, 1);
+  EXPECT_EQ(Run({"attach", File(), "1", "1", FDir.filePath(QStringLiteral("docs"))}).status, 1) << "a folder embedded";
+  EXPECT_EQ(Run({"attach", File(), "1", "77", data.fileName()}).status, 1) << "a missing item";
+}

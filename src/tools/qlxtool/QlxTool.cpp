@@ -94,6 +94,9 @@ QlxTool::QlxTool(QTextStream& out, QTextStream& err) : FOut(out), FErr(err) {
   add("passwd", "passwd FILE [--hint TEXT]", 1, 3, &QlxTool::Passwd);
   add("compact", "compact FILE", 1, 1, &QlxTool::Compact);
   add("repair", "repair FILE", 1, 1, &QlxTool::Repair);
+  add("attach", "attach FILE NOTE_ID ITEM_ID PATH [--link|--relative]", 4, 5, &QlxTool::Attach);
+  add("attachments", "attachments FILE NOTE_ID ITEM_ID", 3, 3, &QlxTool::Attachments);
+  add("extract", "extract FILE ATTACH_ID OUT", 3, 3, &QlxTool::Extract);
   add("help", "help", 0, 0, &QlxTool::Help);
 }
 
@@ -213,6 +216,19 @@ QString QlxTool::CheckNotesFile(const QString& file) {
 
 void QlxTool::RequireWritable(Tdm& store, const QString& file) {
   if (!store.SetModifyMode()) Fail(Failure, QStringLiteral("%1 cannot be written").arg(file));
+}
+
+void QlxTool::UnlockItems(Tdm& store) {
+  const std::optional<QString> typed = SecretInput::Read(kItemPasswordVariable, QStringLiteral("Item password: "));
+  if (!typed) FailPasswordRequired(QStringLiteral("an item password is required"), kItemPasswordVariable);
+  const QByteArray password = typed->toUtf8();
+  if (password.isEmpty() || !Tdm::PassIsRight(password)) Fail(WrongPassword, QStringLiteral("incorrect password"));
+  store.SetSessionItemPassword(password);
+}
+
+void QlxTool::RequireItem(Tdm& store, int noteID, int itemID) {
+  if (!store.TableExists(Schema::ItemTableName(noteID)) || !store.ItemIDExisted(noteID, itemID))
+    Fail(Failure, QStringLiteral("item %1 does not exist in note %2").arg(itemID).arg(noteID));
 }
 
 void QlxTool::Create(const QStringList& a) {
@@ -350,8 +366,7 @@ void QlxTool::Cat(const QStringList& a) {
   const int itemID = ParseId(a[2], "ITEM_ID");
   Tdm store;
   OpenNotes(store, a[0]);
-  if (!store.TableExists(Schema::ItemTableName(noteID)) || !store.ItemIDExisted(noteID, itemID))
-    Fail(Failure, QStringLiteral("item %1 does not exist in note %2").arg(itemID).arg(noteID));
+  RequireItem(store, noteID, itemID);
   bool wrongItemPassword = false;
   bool noItemPassword = false;
   store.OnAskItemPassword = [&]() {

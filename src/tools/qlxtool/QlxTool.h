@@ -41,6 +41,9 @@ class QlxTool {
   void Compact(const QStringList& a);
   void Repair(const QStringList& a);
   void Help(const QStringList& a);
+  void Attach(const QStringList& a);
+  void Attachments(const QStringList& a);
+  void Extract(const QStringList& a);
 
   // The file password for a notes file: asked only when the file is
   // enciphered. Fails when the file is missing or not a database file.
@@ -53,6 +56,10 @@ class QlxTool {
   // the password that opened it.
   QString CheckNotesFile(const QString& file);
   void RequireWritable(Tdm& store, const QString& file);
+  // Makes the item password of the session the one from
+  // QUILLNEST_ITEM_PASSWORD or a prompt; fails when it is wrong or missing.
+  void UnlockItems(Tdm& store);
+  void RequireItem(Tdm& store, int noteID, int itemID);
   static int ParseId(const QString& text, const char* what);
   void PrintUsage(QTextStream& to) const;
 
