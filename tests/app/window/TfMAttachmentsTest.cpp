@@ -493,7 +493,9 @@ TEST_F(TfMAttachmentsTest, SaveWritesEachKindIntoTheChosenFolder) {
 TEST_F(TfMAttachmentsTest, HostileStoredNamesNeverLeaveTheTargetFolder) {
   OpenFile();
   TOpenedFiles opened;
-  const QStringList names{"../x", "/etc/x", "", ".", "..", "a/../../y"};
+  // The absolute name points into this test's own folder, so that a fault
+  // cannot write anywhere else on the machine.
+  const QStringList names{"../x", Path(QStringLiteral("abs")), "", ".", "..", "a/../../y"};
   for (const QString& name : names) {
     const int id = AddOne(SourceFile(QStringLiteral("plain.txt"), name.toUtf8() + "!"));
     dm->ExecSQL(StoreSql::Format("UPDATE Attach SET Name = '%s' WHERE AID = %d", {StoreSql::Esc(name), id}));
@@ -504,6 +506,7 @@ TEST_F(TfMAttachmentsTest, HostileStoredNamesNeverLeaveTheTargetFolder) {
   QList<int> all;
   for (int row = 0; row < names.size(); ++row) all << row;
 
+  TBoxWatch errors(QMessageBox::Close);
   SelectRows(all);
   Command(u"AttachOpen")->trigger();
   ASSERT_EQ(opened.Files.size(), names.size());
@@ -519,6 +522,8 @@ TEST_F(TfMAttachmentsTest, HostileStoredNamesNeverLeaveTheTargetFolder) {
   SelectRows(all);
   OnFileDialog([&](QFileDialog& d) { d.setDirectory(out); });
   Command(u"AttachSave")->trigger();
+  EXPECT_TRUE(errors.Shown.isEmpty()) << errors.Shown.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("abs"))));
   EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("deep/x"))));
   EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("deep/y"))));
   EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("y"))));
