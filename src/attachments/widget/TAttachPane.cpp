@@ -17,7 +17,7 @@ TAttachPane::TAttachPane(TAttachListModel::TResolve AResolve, QWidget* AParent)
   header->setSortIndicatorShown(true);
   header->setSortIndicator(-1, Qt::AscendingOrder);
   header->setStretchLastSection(true);
-  const int widths[TAttachListModel::kColumnCount] = {200, 140, 70, 80, 120, 120, 200};
+  const int widths[TAttachListModel::kColumnCount] = {200, 140, 70, 80, 125, 125, 200};
   for (int column = 0; column < TAttachListModel::kColumnCount; ++column) header->resizeSection(column, widths[column]);
   connect(header, &QHeaderView::sectionClicked, this, &TAttachPane::SortBy);
   connect(FView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {

@@ -116,7 +116,9 @@ TfrmAttachList::TfrmAttachList(TAttachments& AAttachments, std::vector<TNoteChoi
   FList->setItemDelegateForColumn(TAttachListModel::colName, new THighlightDelegate(*this, FList));
   FList->header()->setSectionsClickable(true);
   FList->header()->setSortIndicatorShown(true);
-  FList->header()->resizeSection(TAttachListModel::colName, 220);
+  const int widths[TAttachListModel::kColumnCount] = {220, 120, 70, 70, 125, 125, 200};
+  for (int column = 0; column < TAttachListModel::kColumnCount; ++column)
+    FList->header()->resizeSection(column, widths[column]);
   FList->setSortingEnabled(true);
   FList->header()->setSortIndicator(-1, Qt::AscendingOrder);
   layout->addWidget(FList, 1);
@@ -137,7 +139,7 @@ TfrmAttachList::TfrmAttachList(TAttachments& AAttachments, std::vector<TNoteChoi
   // Enter in the search box picks too; it is no reason to close otherwise.
   connect(FSearch, &QLineEdit::returnPressed, this, &TfrmAttachList::PickFocused);
 
-  resize(FSettings.ReadInteger(kSection, u"Width", 720), FSettings.ReadInteger(kSection, u"Height", 420));
+  resize(FSettings.ReadInteger(kSection, u"Width", 900), FSettings.ReadInteger(kSection, u"Height", 420));
   const int left = FSettings.ReadInteger(kSection, u"Left", -1);
   const int top = FSettings.ReadInteger(kSection, u"Top", -1);
   if (left >= 0 && top >= 0) move(left, top);

@@ -168,6 +168,7 @@ class TfMAttachmentsTest : public WindowFixture {
 
 TEST_F(TfMAttachmentsTest, PaneListsEachKindWithItsCellsAndSortsByColumn) {
   OpenFile();
+  Window().SetAttachShow(qlx::TAttachShow::asVisible);
   const QString empty = SourceFile(QStringLiteral("empty.txt"), {});
   const QString small = SourceFile(QStringLiteral("b-small.bin"), QByteArray(1024, 'x'));
   const QString large = SourceFile(QStringLiteral("C-large.dat"), QByteArray(2'000'000, 'y'));
