@@ -1,5 +1,6 @@
 #include "platform/TDesktopApps.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -158,9 +159,12 @@ std::vector<TDesktopApp> TDesktopApps::ForMimeTypes(const QStringList& AMimeType
                                   [&](const QString& type) { return app.MimeTypes.contains(type); });
     if (fits) result.push_back(app);
   }
-  std::sort(result.begin(), result.end(), [](const TDesktopApp& a, const TDesktopApp& b) {
-    return QString::localeAwareCompare(a.Name, b.Name) < 0;
-  });
+  // A collator of its own: the shared default one of localeAwareCompare
+  // lives until the thread ends.
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::sort(result.begin(), result.end(),
+            [&](const TDesktopApp& a, const TDesktopApp& b) { return collator.compare(a.Name, b.Name) < 0; });
   return result;
 }
 
