@@ -461,10 +461,10 @@ TEST_F(TfMAttachmentsTest, AttachmentsOfAnEncipheredItemAreStoredEnciphered) {
   const QByteArray updated = Stored(id);
   EXPECT_FALSE(AttachmentPacking::IsIntact(updated, 14));
   EXPECT_EQ(dm->GetAttachRecord(id).PS, updated.size());
-  const QString saved = Path(QStringLiteral("saved-secret.bin"));
-  OnFileDialog([&](QFileDialog& d) { d.selectFile(saved); });
-  Command(u"AttachSaveAs")->trigger();
-  EXPECT_EQ(ReadAll(saved), QByteArray("changed secret"));
+  // Opened again, the enciphered update reads back as the changed file.
+  Command(u"AttachOpen")->trigger();
+  ASSERT_EQ(opened.Files.size(), 2);
+  EXPECT_EQ(ReadAll(opened.Files[1]), QByteArray("changed secret"));
 }
 
 // --- Saving, moving, naming ------------------------------------------------------------
