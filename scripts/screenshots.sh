@@ -13,7 +13,7 @@ fi
 "$here/scripts/build.sh" "$build" >/dev/null
 mkdir -p "$out"
 tests='TfMMaintainTest.*:TfMPasswordsTest.LockPanel*:TfMLooksTest.*:TfMNavigationTest.*'
-tests+=':TfMFirstStartTest.StartPanel*:TPlaceDialogTest.*'
+tests+=':TfMFirstStartTest.StartPanel*:TPlaceDialogTest.*:TfMAttachmentsTest.*'
 # The window manager runs for the tests' session only and ends with it.
 QLX_SHOT_DIR="$out" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   openbox & wm=$!

@@ -53,7 +53,8 @@ TPlaceDialog::TPlaceDialog(Tdm& ADm, bool AMove, const QString& APrompt, const s
   positionRow->addWidget(FPosition, 1);
   layout->addLayout(positionRow);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(AMove ? QStringLiteral("Move") : QStringLiteral("Copy"));
+  FOk = buttons->button(QDialogButtonBox::Ok);
+  FOk->setText(AMove ? QStringLiteral("Move") : QStringLiteral("Copy"));
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -93,8 +94,14 @@ void TPlaceDialog::AddChildren(QTreeWidgetItem* AParent, int ANoteID, int AParen
 
 void TPlaceDialog::OnCurrentChanged() {
   const bool onItem = TargetItemID() != 0;
-  FPosition->setVisible(onItem);
-  FPositionLabel->setVisible(onItem);
+  FPosition->setVisible(onItem && !FItemsOnly);
+  FPositionLabel->setVisible(onItem && !FItemsOnly);
+  FOk->setEnabled(onItem || !FItemsOnly);
+}
+
+void TPlaceDialog::SetItemsOnly() {
+  FItemsOnly = true;
+  OnCurrentChanged();
 }
 
 int TPlaceDialog::NoteID() const {

@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class Tdm;
@@ -25,6 +26,9 @@ class TPlaceDialog : public QDialog {
   int NoteID() const;
   int TargetItemID() const;  // 0: the note itself
   TAddItemType Mode() const;
+  // For what must go onto an item (attachments): no position to choose, and
+  // a note itself cannot be confirmed.
+  void SetItemsOnly();
 
  private:
   void AddChildren(QTreeWidgetItem* AParent, int ANoteID, int AParentID);
@@ -34,4 +38,6 @@ class TPlaceDialog : public QDialog {
   QTreeWidget* FTree;
   QLabel* FPositionLabel;
   QComboBox* FPosition;
+  QPushButton* FOk = nullptr;
+  bool FItemsOnly = false;
 };

@@ -1,5 +1,6 @@
 #include "app/window/TTaskPane.h"
 #include "app/window/TfM.h"
+#include "attachments/TAttachments.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,6 +73,7 @@ TfM::TfM(Tdm& dm, qlx::TGlobalCfg& cfg, qlx::TQLXSetting& setting, const qlx::Ap
 
   FActions = new TMainActions(this);
   BuildLayout();
+  BuildAttachmentPane();
   FActions->BuildMenuBar(menuBar());
   FActions->BuildToolBars(this);
   if (qlx::ProgramLanguage().IsOpen()) FActions->Translate(qlx::ProgramLanguage());
@@ -216,6 +218,7 @@ void TfM::WriteUiSettings() {
   }
   FCfg.WriteDefault(keys::ui::Task, !FTaskPane->isHidden());
   FCfg.WriteDefault(keys::ui::TaskWidth, FTaskPane->width());
+  WriteAttachPaneSettings();
   // The tool bars: shown or not, and the edge they are docked at.
   for (QToolBar* bar : findChildren<QToolBar*>()) {
     qlx::TToolbarState state = FCfg.LoadToolbarState(bar->objectName());
@@ -252,6 +255,9 @@ void TfM::OnStatusPanelClicked(int APanel) {
       break;
     case 6:
       if (FModified) NoteFileSave();
+      break;
+    case 7:
+      if (ActiveNote()) FActions->Action(u"ViewAttachmentPane")->trigger();
       break;
     default:
       break;

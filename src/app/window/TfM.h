@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -9,6 +10,9 @@
 #include <optional>
 
 #include "app/TQLXHistory.h"
+#include "attachments/TAttachItem.h"
+#include "attachments/TAttachmentFolder.h"
+#include "attachments/TOpenAttachTracker.h"
 #include "config/AppFolders.h"
 #include "config/TTreeStyle.h"
 #include "platform/TInstanceLock.h"
@@ -27,6 +31,8 @@ class QSplitter;
 class QStackedWidget;
 class QSystemTrayIcon;
 class TItemTreeModel;
+class TAttachPane;
+class TAttachments;
 class TBookmarksPage;
 class TItemTreeView;
 class TLockPanel;
@@ -40,6 +46,7 @@ class Tdm;
 
 namespace qlx {
 class TGlobalCfg;
+enum class TAttachShow : quint8;
 class TGlobalHotKey;
 class TQLXCmdLine;
 class TQLXSetting;
@@ -197,6 +204,28 @@ class TfM : public QMainWindow {
   bool CompactCommand();
   bool RepairCommand();
   void MaintainCommand();
+
+  // --- Attachments (TfMAttachments.cpp) --------------------------------------------
+  // Adds APaths to the focused item (those that exist; links relative to the
+  // notes file's folder with ARelative), with a progress dialog for large
+  // files that cancels all of them. False when nothing was added.
+  bool AddAttachmentPaths(TAttachKind AKind, const QStringList& APaths, bool ARelative);
+  // Files dropped onto the list: folders as folder links, files as file
+  // links with ALink, else embedded; one failing path does not stop the rest.
+  void DropAttachmentPaths(const QStringList& APaths, bool ALink);
+  // Opens one attachment: a link's target, or an embedded file written to
+  // the attachment folder and watched for changes. False on an error shown.
+  bool OpenAttachment(int AAttachID);
+  // The question about each changed opened attachment (the application's
+  // activation runs it).
+  void CheckOpenedAttachments();
+  void SetAttachShow(qlx::TAttachShow AMode);
+  TAttachPane* AttachPane() const { return FAttachPane; }
+  const TOpenAttachTracker& OpenAttachTracker() const { return FOpenAttach; }
+  const TAttachmentFolder& AttachmentFolder() const { return FAttachFolder; }
+  // Where changed copies that could not be taken back into the notes file
+  // (a read-only one) are kept: "Quillnest attachments" in the documents.
+  QString KeptAttachmentsFolder() const;
 
   // Parts for tests and the benchmark.
   Tdm& Store() const { return FDm; }
@@ -378,6 +407,37 @@ class TfM : public QMainWindow {
   QByteArray EncryptionPassword(bool AEncipher, QString& ANewHint, bool& AStoresNewPassword);
   void RecodeItemContents(int ANoteID, int AItemID, const QByteArray& APassword, bool AEncipher);
   void MarkAllItemsPlain();
+
+  // Attachment state (TfMAttachments.cpp)
+  void BuildAttachmentPane();
+  void BindAttachmentCommands();
+  void LoadAttachments(TNoteView* ANote, const QModelIndex& ANode);
+  void ApplyAttachShow();
+  TItemInfo* FocusedInfo() const;
+  void AttachmentsAdded(const std::vector<TAttachItem>& AItems);
+  void AttachmentsRemoved(const QList<int>& AAttachIDs);
+  void AddAttachmentsCommand(TAttachKind AKind);
+  void OpenSelectedAttachments();
+  void OpenAttachmentWith();
+  void SaveSelectedAttachments(bool AEachUnderAName);
+  void DeleteSelectedAttachments();
+  void MoveSelectedAttachments();
+  void RenameSelectedAttachment();
+  void CommentSelectedAttachment();
+  void ShowAttachmentsList();
+  QString AttachmentFileToOpen(const TAttachItem& AItem);
+  QStringList AttachmentFilesToDrag();
+  bool AskUpdateAttachment(const QString& AFileName);
+  void TellChangedCopyKept(int AAttachID, const QString& AFileName);
+  void CloseAttachments();
+  void ShowAttachmentError(const QString& AText);
+  void WriteAttachPaneSettings();
+  std::unique_ptr<TAttachments> FAttachments;
+  TAttachmentFolder FAttachFolder;
+  TOpenAttachTracker FOpenAttach;
+  QSet<int> FKeptCopies;  // changed copies of a read-only file the user was told about
+  bool FCheckingAttachments = false;
+  TAttachPane* FAttachPane = nullptr;
 
   // Maintenance state (TfMMaintain.cpp)
   bool RebuildCommand(bool ARepair);

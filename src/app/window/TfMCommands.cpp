@@ -60,6 +60,7 @@ void TfM::BindCommands() {
   BindPasswordCommands();
   BindMaintenanceCommands();
   BindClipboardCommands();
+  BindAttachmentCommands();
   FActions->AttachTreeShortcuts(FTreeStack);
 }
 

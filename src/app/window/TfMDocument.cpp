@@ -412,6 +412,8 @@ bool TfM::NoteFileClose(bool ACloseMutex) {
   FAutoSaveCounter = 0;
   const bool connected = FileIsOpen();
   if (connected) WriteViewState();
+  // Changed copies of opened attachments are taken back while the file is open.
+  if (connected) CloseAttachments();
   // Written during this session (the view state may have just switched it).
   const bool written = connected && !FDm.VelDatabase.ReadOnly();
   const QString closedFile = OpenFileName();

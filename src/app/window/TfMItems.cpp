@@ -143,7 +143,7 @@ void TfM::ShowItem(TNoteView* ANote, const QModelIndex& ANode) {
     FLockPanel->ShowHint(Tdm::GetItemPassHint());
     FEditorStack->setCurrentWidget(FLockPanel);
     FStatusBar->SetPanelImage(5, images::kEncryptedLocked);
-    ShowAttachmentCount(0);
+    LoadAttachments(nullptr, {});
     UpdatePositionPanel();
     IniDocBookmarkList();
     return;
@@ -171,7 +171,7 @@ void TfM::ClearEditorNoItem() {
   UpdateEditorActions();
   FStatusBar->SetPanelText(1, QString());
   FStatusBar->SetPanelText(2, QString());
-  ShowAttachmentCount(0);
+  LoadAttachments(nullptr, {});
   UpdateReadOnlyPanel();
 }
 
@@ -210,8 +210,7 @@ void TfM::LoadPage(TNoteView* ANote, const QModelIndex& ANode, const QByteArray&
   UpdateModifiedTimePanel(info.Modified);
   UpdateCaretPanel();
 
-  if (info.AttachCount == -1) info.AttachCount = FDm.GetAttachCount(ANote->Note.ID, info.ID);
-  ShowAttachmentCount(info.AttachCount);
+  LoadAttachments(ANote, ANode);
 }
 
 void TfM::ShowAttachmentCount(int ACount) {
