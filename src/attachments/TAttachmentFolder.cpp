@@ -19,13 +19,16 @@ QString TAttachmentFolder::FreeFilePath(const QString& AStoredName) {
       throw EAttachmentError(QStringLiteral("Cannot make a temporary folder: %1").arg(dir->errorString()));
     FDir = std::move(dir);
   }
-  const QDir dir(FDir->path());
-  const QString name = TAttachments::SafeFileName(AStoredName);
-  if (!QFileInfo::exists(dir.filePath(name))) return dir.filePath(name);
-  const QFileInfo info(name);
+  return FreePathIn(FDir->path(), TAttachments::SafeFileName(AStoredName));
+}
+
+QString TAttachmentFolder::FreePathIn(const QString& AFolder, const QString& AName) {
+  const QDir dir(AFolder);
+  if (!QFileInfo::exists(dir.filePath(AName))) return dir.filePath(AName);
+  const QFileInfo info(AName);
   // The extension is the part after the last dot: "a.tar.gz" gives "a.tar_1.gz".
   const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-  const QString base = name.left(name.size() - suffix.size());
+  const QString base = AName.left(AName.size() - suffix.size());
   for (int n = 1;; ++n) {
     const QString candidate = dir.filePath(QStringLiteral("%1_%2%3").arg(base).arg(n).arg(suffix));
     if (!QFileInfo::exists(candidate)) return candidate;

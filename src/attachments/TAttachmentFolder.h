@@ -17,6 +17,9 @@ class TAttachmentFolder {
   // "name.ext" exists. Raises EAttachmentError when the folder cannot be made.
   QString FreeFilePath(const QString& AStoredName);
   bool Exists() const { return FDir != nullptr; }
+  // A path in AFolder for a file named AName that no file takes yet:
+  // "name_N.ext" when "name.ext" exists.
+  static QString FreePathIn(const QString& AFolder, const QString& AName);
   QString Path() const;
   void Remove();
 

@@ -23,6 +23,7 @@
 #include "app/window/TPlaceDialog.h"
 #include "app/window/TfM.h"
 #include "attachments/EAttachmentError.h"
+#include "attachments/TAttachmentFolder.h"
 #include "attachments/TAttachments.h"
 #include "attachments/widget/TAttachListView.h"
 #include "attachments/widget/TAttachPane.h"
@@ -56,21 +57,11 @@ QList<int> IDsOf(const QList<TAttachItem>& AItems) {
   return ids;
 }
 
-// A path in AFolder for a file named AName that no file takes yet.
-QString FreePathIn(const QString& AFolder, const QString& AName) {
-  const QFileInfo name(AName);
-  const QString suffix = name.suffix().isEmpty() ? QString() : QLatin1Char('.') + name.suffix();
-  const QString base = suffix.isEmpty() ? AName : AName.left(AName.size() - suffix.size());
-  QString path = QDir(AFolder).filePath(AName);
-  for (int n = 2; QFileInfo::exists(path); ++n) path = QDir(AFolder).filePath(QStringLiteral("%1_%2%3").arg(base).arg(n).arg(suffix));
-  return path;
-}
-
 // Moves AFile into AFolder (a copy and a removal across file systems);
 // returns the new path, or an empty string when it could not be moved.
 QString MoveInto(const QString& AFile, const QString& AFolder) {
   if (!QDir().mkpath(AFolder)) return {};
-  const QString target = FreePathIn(AFolder, QFileInfo(AFile).fileName());
+  const QString target = TAttachmentFolder::FreePathIn(AFolder, QFileInfo(AFile).fileName());
   if (QFile::rename(AFile, target)) return target;
   if (!QFile::copy(AFile, target)) return {};
   QFile::remove(AFile);
