@@ -146,6 +146,7 @@ bool TDesktopApps::ReadEntry(const QString& AFileName, TDesktopApp& AApp) {
     else if (key == QLatin1String("Icon")) AApp.Icon = value;
     else if (key == QLatin1String("Exec")) AApp.Exec = value;
     else if (key == QLatin1String("Type")) type = value;
+    else if (key == QLatin1String("Terminal")) AApp.Terminal = IsTrue(value);
     else if (key == QLatin1String("MimeType")) AApp.MimeTypes = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     else if (key == QLatin1String("NoDisplay") || key == QLatin1String("Hidden")) hidden = hidden || IsTrue(value);
   }
@@ -154,7 +155,9 @@ bool TDesktopApps::ReadEntry(const QString& AFileName, TDesktopApp& AApp) {
 
 std::vector<TDesktopApp> TDesktopApps::ForMimeTypes(const QStringList& AMimeTypes) const {
   std::vector<TDesktopApp> result;
+  const bool hasTerminal = !TerminalProgram().isEmpty();
   for (const TDesktopApp& app : FApps) {
+    if (app.Terminal && !hasTerminal) continue;
     const bool fits = std::any_of(AMimeTypes.begin(), AMimeTypes.end(),
                                   [&](const QString& type) { return app.MimeTypes.contains(type); });
     if (fits) result.push_back(app);
@@ -194,6 +197,17 @@ QStringList TDesktopApps::ExecArguments(const QString& AExec, const QString& APa
   if (result.isEmpty() || result.first().isEmpty()) return {};
   if (!tookFile) result << APath;
   return result;
+}
+
+QStringList TDesktopApps::LaunchArguments(const TDesktopApp& AApp, const QString& APath, const QString& ATerminal) {
+  QStringList args = ExecArguments(AApp.Exec, APath);
+  if (args.isEmpty() || !AApp.Terminal) return args;
+  if (ATerminal.isEmpty()) return {};
+  return QStringList{ATerminal, QStringLiteral("-e")} + args;
+}
+
+QString TDesktopApps::TerminalProgram() {
+  return QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
 }
 
 }  // namespace qlx

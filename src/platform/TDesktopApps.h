@@ -13,6 +13,7 @@ struct TDesktopApp {
   QString Icon;  // a theme icon name or an absolute picture path
   QString Exec;
   QStringList MimeTypes;
+  bool Terminal = false;  // runs in a terminal window
 };
 
 // The applications the desktop offers for a type of file, read from the
@@ -27,7 +28,8 @@ class TDesktopApps {
 
   const std::vector<TDesktopApp>& All() const { return FApps; }
   // The applications that declare one of AMimeTypes (a type and its
-  // ancestors), sorted by name; each application once.
+  // ancestors), sorted by name; each application once. Applications that
+  // need a terminal are left out when the desktop has no terminal program.
   std::vector<TDesktopApp> ForMimeTypes(const QStringList& AMimeTypes) const;
   // The same for a file, by the type the MIME database gives its name and
   // content.
@@ -41,6 +43,12 @@ class TDesktopApps {
   // dropped; without a file code APath is added at the end. Empty when the
   // value is malformed. No shell ever sees the result.
   static QStringList ExecArguments(const QString& AExec, const QString& APath);
+  // The program and arguments that start AApp on APath: ExecArguments, run
+  // through ATerminal ("TERMINAL -e PROGRAM ARGS...") for an application
+  // that needs a terminal. Empty when it cannot be started.
+  static QStringList LaunchArguments(const TDesktopApp& AApp, const QString& APath, const QString& ATerminal);
+  // The desktop's terminal program, or empty when there is none.
+  static QString TerminalProgram();
 
  private:
   std::vector<TDesktopApp> FApps;

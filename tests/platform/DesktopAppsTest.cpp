@@ -115,3 +115,17 @@ TEST(DesktopAppsEntry, ValuesAreUnescaped) {
   EXPECT_EQ(TDesktopApps::ExecArguments(app.Exec, QStringLiteral("/x")), (QStringList{"run", "/x"}));
   EXPECT_EQ(app.MimeTypes, (QStringList{"a/b", "c/d"}));
 }
+
+TEST(DesktopAppsEntry, TerminalApplicationsRunInsideTheTerminalOrNotAtAll) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("t.desktop"));
+  WriteFile(file, "[Desktop Entry]\nType=Application\nName=Editor\nExec=edit %F\nTerminal=true\nMimeType=text/plain\n");
+  TDesktopApp app;
+  ASSERT_TRUE(TDesktopApps::ReadEntry(file, app));
+  EXPECT_TRUE(app.Terminal);
+  EXPECT_EQ(TDesktopApps::LaunchArguments(app, QStringLiteral("/x y"), QStringLiteral("/usr/bin/term")),
+            (QStringList{"/usr/bin/term", "-e", "edit", "/x y"}));
+  EXPECT_TRUE(TDesktopApps::LaunchArguments(app, QStringLiteral("/x y"), QString()).isEmpty());
+  app.Terminal = false;
+  EXPECT_EQ(TDesktopApps::LaunchArguments(app, QStringLiteral("/x y"), QString()), (QStringList{"edit", "/x y"}));
+}

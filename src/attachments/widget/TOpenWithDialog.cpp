@@ -51,7 +51,8 @@ const qlx::TDesktopApp* TOpenWithDialog::Chosen() const {
 }
 
 bool TOpenWithDialog::Launch(const qlx::TDesktopApp& AApp, const QString& AFileName) {
-  const QStringList args = qlx::TDesktopApps::ExecArguments(AApp.Exec, AFileName);
+  const QStringList args =
+      qlx::TDesktopApps::LaunchArguments(AApp, AFileName, qlx::TDesktopApps::TerminalProgram());
   if (args.isEmpty()) return false;
   return QProcess::startDetached(args.first(), args.mid(1), QFileInfo(AFileName).absolutePath());
 }
