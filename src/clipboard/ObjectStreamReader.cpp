@@ -104,7 +104,13 @@ QDateTime TObjectStreamReader::ReadDateTime(TValueType AType) {
   if (AType != TObjectStreamWriter::vaDate) Fail(QStringLiteral("A date has the type %1").arg(int(AType)));
   const double days = qFromLittleEndian<double>(Take(8).data());
   if (!std::isfinite(days) || days < kFirstDay || days >= kLastDay) Fail(QStringLiteral("A date is out of range"));
-  return days == 0 ? QDateTime() : TObjectStreamWriter::DateTimeFromDays(days);
+  // Judged by the date it rounds to, as it would be written again: a value
+  // that rounds to day zero is no date (zero dates are left out), and one
+  // that rounds past the last day is out of range.
+  const QDateTime value = TObjectStreamWriter::DateTimeFromDays(days);
+  const double rounded = TObjectStreamWriter::DaysFromDateTime(value);
+  if (rounded < kFirstDay || rounded >= kLastDay) Fail(QStringLiteral("A date is out of range"));
+  return rounded == 0 ? QDateTime() : value;
 }
 
 QByteArray TObjectStreamReader::ReadBinary(TValueType AType) {

@@ -143,9 +143,9 @@ QDateTime TObjectStreamWriter::DateTimeFromDays(double ADays) {
   const double fraction = std::fabs(std::modf(ADays, &whole));
   qint64 msecs = std::llround(fraction * double(kMsecsPerDay));
   qint64 day = qint64(whole);
-  if (msecs >= kMsecsPerDay) {  // rounded up to the next midnight
+  if (msecs >= kMsecsPerDay) {  // rounded up to the next midnight, away from day zero
     msecs -= kMsecsPerDay;
-    ++day;
+    day += std::signbit(ADays) ? -1 : 1;
   }
   return QDateTime(DayZero().addDays(day), QTime::fromMSecsSinceStartOfDay(int(msecs)));
 }

@@ -130,6 +130,51 @@ TEST(ClipBrdCodec, DatesCountDaysFromTheEndOf1899) {
   EXPECT_EQ(TObjectStreamWriter::DateTimeFromDays(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
   const QDateTime withMsecs(QDate(2031, 2, 3), QTime(4, 5, 6, 789));
   EXPECT_EQ(TObjectStreamWriter::DateTimeFromDays(TObjectStreamWriter::DaysFromDateTime(withMsecs)), withMsecs);
+  // Rounding to the millisecond may reach the next midnight, which lies away
+  // from day zero on both sides of it.
+  EXPECT_EQ(TObjectStreamWriter::DateTimeFromDays(1.9999999999), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+  EXPECT_EQ(TObjectStreamWriter::DateTimeFromDays(-1.9999999999), QDateTime(QDate(1899, 12, 28), QTime(0, 0)));
+  EXPECT_EQ(TObjectStreamWriter::DateTimeFromDays(-0.9999999999), QDateTime(QDate(1899, 12, 29), QTime(0, 0)));
+}
+
+// Dates are read as the date they round to, so that what is read is written
+// back the same (a fuzzer found a tiny non-zero date that read as day zero
+// and was then written as no date at all).
+TEST(ClipBrdCodec, DatesReadAsTheyWouldBeWrittenAgain) {
+  TQLXClipBrdData data;
+  data.Records.push_back(SmallRecord());
+  const QByteArray encoded = EncodeClipBrdData(data);
+  const QByteArray marker = Short("CreateDate") + char(TObjectStreamWriter::vaDate);
+  const qsizetype at = encoded.indexOf(marker) + marker.size();
+  ASSERT_GT(at, marker.size());
+  const auto withDate = [&](double days) {
+    QByteArray bytes = encoded;
+    qToLittleEndian(days, bytes.data() + at);
+    return bytes;
+  };
+  struct Case {
+    double Days;
+    bool Accepted;
+    QDateTime Expected;
+  };
+  const Case cases[] = {
+      {5e-324, true, QDateTime()},
+      {-1e-9, true, QDateTime()},
+      {1.0 / 86400000 / 4, true, QDateTime()},
+      {2958465.9999999999, false, QDateTime()},
+      {2958465.5, true, QDateTime(QDate(9999, 12, 31), QTime(12, 0))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Days);
+    TQLXClipBrdData read;
+    QString error;
+    ASSERT_EQ(DecodeClipBrdData(withDate(c.Days), read, &error), c.Accepted) << error.toStdString();
+    if (!c.Accepted) continue;
+    EXPECT_EQ(read.Records.front().Attachments.front().CreateDate, c.Expected);
+    TQLXClipBrdData again;
+    ASSERT_TRUE(DecodeClipBrdData(EncodeClipBrdData(read), again, &error)) << error.toStdString();
+    EXPECT_TRUE(again == read);
+  }
 }
 
 TEST(ClipBrdCodec, EveryFieldSurvivesARoundTrip) {
