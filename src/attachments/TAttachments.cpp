@@ -81,8 +81,7 @@ QByteArray TAttachments::KeyOfItem(int ANoteID, int AItemID) const {
 }
 
 QByteArray TAttachments::KeyOfAttachment(int AAttachID) const {
-  const TAttachRecord record = FDm.GetAttachRecord(AAttachID);
-  if (record.AID == -1) Fail(QStringLiteral("Can't find the specified attachment, Maybe it has be deleted."));
+  const TAttachRecord record = ExistingRecord(AAttachID);
   return KeyOfItem(record.PID, record.NID);
 }
 
@@ -171,32 +170,40 @@ TAttachments::TPackedFile TAttachments::PackFile(const QString& AFileName, const
 // --- Writing out ----------------------------------------------------------
 
 bool TAttachments::Save(int AAttachID, const QString& APath, const AttachmentPacking::TProgress& AProgress) {
-  const TAttachRecord record = FDm.GetAttachRecord(AAttachID);
+  return SaveRecord(ExistingRecord(AAttachID), APath, AProgress);
+}
+
+QString TAttachments::WriteToFolder(int AAttachID, TAttachmentFolder& AFolder) {
+  const TAttachRecord record = ExistingRecord(AAttachID);
+  const QString path = AFolder.FreeFilePath(record.Name);
+  SaveRecord(record, path, {});
+  return path;
+}
+
+TAttachRecord TAttachments::ExistingRecord(int AAttachID) const {
+  TAttachRecord record = FDm.GetAttachRecord(AAttachID);
   if (record.AID == -1) Fail(QStringLiteral("Can't find the specified attachment, Maybe it has be deleted."));
-  if (record.Flag == akFolderLink) return false;
+  return record;
+}
+
+bool TAttachments::SaveRecord(const TAttachRecord& ARecord, const QString& APath,
+                              const AttachmentPacking::TProgress& AProgress) {
+  if (ARecord.Flag == akFolderLink) return false;
   QSaveFile out(APath);
   if (!out.open(QIODevice::WriteOnly)) Fail(QStringLiteral("Cannot write '%1': %2").arg(APath, out.errorString()));
-  if (record.Flag == akFileLink) {
-    QFile source(ResolveTarget(record.T));
+  if (ARecord.Flag == akFileLink) {
+    QFile source(ResolveTarget(ARecord.T));
     if (!source.open(QIODevice::ReadOnly))
       Fail(QStringLiteral("Can't find this target, Maybe it has been deleted or moved."));
     CopyDevice(source, out, AProgress);
   } else {
-    const QByteArray key = KeyOfItem(record.PID, record.NID);
-    std::unique_ptr<QIODevice> stored = FDm.GetAttachData(AAttachID);
+    const QByteArray key = KeyOfItem(ARecord.PID, ARecord.NID);
+    std::unique_ptr<QIODevice> stored = FDm.GetAttachData(ARecord.AID);
     if (!stored) Fail(QStringLiteral("The stored attachment data is missing."));
-    AttachmentPacking::Unpack(*stored, key, record.S, out, AProgress);
+    AttachmentPacking::Unpack(*stored, key, ARecord.S, out, AProgress);
   }
   if (!out.commit()) Fail(QStringLiteral("Cannot write '%1': %2").arg(APath, out.errorString()));
   return true;
-}
-
-QString TAttachments::WriteToFolder(int AAttachID, TAttachmentFolder& AFolder) {
-  const TAttachRecord record = FDm.GetAttachRecord(AAttachID);
-  if (record.AID == -1) Fail(QStringLiteral("Can't find the specified attachment, Maybe it has be deleted."));
-  const QString path = AFolder.FreeFilePath(record.Name);
-  Save(AAttachID, path);
-  return path;
 }
 
 // --- Changing -------------------------------------------------------------

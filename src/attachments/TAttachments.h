@@ -90,6 +90,9 @@ class TAttachments {
  private:
   TAttachItem AddOne(int ANoteID, int AItemID, TAttachKind AKind, const QString& APath, bool ARelative,
                      bool ASourceAsTarget, const QByteArray& AKey, const AttachmentPacking::TProgress& AProgress);
+  // The row of an attachment; raises when there is none.
+  TAttachRecord ExistingRecord(int AAttachID) const;
+  bool SaveRecord(const TAttachRecord& ARecord, const QString& APath, const AttachmentPacking::TProgress& AProgress);
   struct TPackedFile;
   TPackedFile PackFile(const QString& AFileName, const QByteArray& AKey, const AttachmentPacking::TProgress& AProgress);
 

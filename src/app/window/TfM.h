@@ -11,13 +11,11 @@
 
 #include "app/TQLXHistory.h"
 #include "attachments/TAttachItem.h"
-#include "attachments/TAttachmentFolder.h"
-#include "attachments/TOpenAttachTracker.h"
+#include "attachments/widget/TOpenedCopies.h"
 #include "config/AppFolders.h"
 #include "config/TTreeStyle.h"
 #include "platform/TInstanceLock.h"
 #include "platform/TInstanceMessage.h"
-#include "clipboard/ClipBrdObjects.h"
 #include "store/StoreRecords.h"
 #include "tree/TItemInfo.h"
 #include "tree/TItemTreeOps.h"
@@ -221,11 +219,11 @@ class TfM : public QMainWindow {
   void CheckOpenedAttachments();
   void SetAttachShow(qlx::TAttachShow AMode);
   TAttachPane* AttachPane() const { return FAttachPane; }
-  const TOpenAttachTracker& OpenAttachTracker() const { return FOpenAttach; }
-  const TAttachmentFolder& AttachmentFolder() const { return FAttachFolder; }
+  const TOpenAttachTracker& OpenAttachTracker() const { return FOpenedCopies->Tracker(); }
+  const TAttachmentFolder& AttachmentFolder() const { return FOpenedCopies->Folder(); }
   // Where changed copies that could not be taken back into the notes file
   // (a read-only one) are kept: "Quillnest attachments" in the documents.
-  QString KeptAttachmentsFolder() const;
+  const QString& KeptAttachmentsFolder() const { return FOpenedCopies->KeptFolder(); }
 
   // Parts for tests and the benchmark.
   Tdm& Store() const { return FDm; }
@@ -235,18 +233,6 @@ class TfM : public QMainWindow {
   TNoteTabBar* TabBar() const { return FTabBar; }
   TStartPanel* StartPanel() const { return FStartPanel; }
   TItemTreeOps& TreeOps() { return FTreeOps; }
-
-  // --- Item clipboard -------------------------------------------------------------
-  static constexpr const char* kItemsMimeType = "application/x-quillnest-data";
-  static constexpr const char* kLinkMimeType = "application/x-quillnest-link";
-  // Puts APayload on the system clipboard under AFormat, with APlainText
-  // as the plain text of the same clipboard contents when it is not null.
-  static void PutClipboardObject(const QString& AFormat, const QByteArray& APayload,
-                                 const QString& APlainText = QString());
-  // The link payload, with its link also as plain text.
-  static void PutClipboardLink(const TQLXClipBrdLink& ALink);
-  // The bytes under AFormat; nothing when the clipboard lacks the format.
-  static std::optional<QByteArray> GetClipboardObject(const QString& AFormat);
 
  protected:
   bool event(QEvent* AEvent) override;
@@ -427,16 +413,11 @@ class TfM : public QMainWindow {
   void ShowAttachmentsList();
   QString AttachmentFileToOpen(const TAttachItem& AItem);
   QStringList AttachmentFilesToDrag();
-  bool AskUpdateAttachment(const QString& AFileName);
-  void TellChangedCopyKept(int AAttachID, const QString& AFileName);
   void CloseAttachments();
   void ShowAttachmentError(const QString& AText);
   void WriteAttachPaneSettings();
   std::unique_ptr<TAttachments> FAttachments;
-  TAttachmentFolder FAttachFolder;
-  TOpenAttachTracker FOpenAttach;
-  QSet<int> FKeptCopies;  // changed copies of a read-only file the user was told about
-  bool FCheckingAttachments = false;
+  std::unique_ptr<TOpenedCopies> FOpenedCopies;
   TAttachPane* FAttachPane = nullptr;
 
   // Maintenance state (TfMMaintain.cpp)

@@ -6,31 +6,28 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QScopedValueRollback>
 #include <QTimer>
 #include <QUrl>
 
 #include "app/WindowTexts.h"
-#include "app/window/TBusyCursor.h"
+#include "platform/TBusyCursor.h"
 #include "app/window/TMainActions.h"
 #include "app/window/TMainStatusBar.h"
 #include "app/window/TPlaceDialog.h"
 #include "app/window/TfM.h"
 #include "attachments/EAttachmentError.h"
-#include "attachments/TAttachmentFolder.h"
 #include "attachments/TAttachments.h"
+#include "attachments/widget/AttachmentDialogs.h"
 #include "attachments/widget/TAttachListView.h"
 #include "attachments/widget/TAttachPane.h"
 #include "attachments/widget/TAttachPathDialog.h"
 #include "attachments/widget/TOpenWithDialog.h"
+#include "attachments/widget/TOpenedCopies.h"
 #include "attachments/widget/TfrmAttachList.h"
-#include "config/LanguageFile.h"
 #include "config/TGlobalCfg.h"
 #include "config/TQLXSetting.h"
 #include "platform/TDesktopApps.h"
@@ -46,26 +43,10 @@ namespace keys = qlx::keys;
 // Embedded files adding up to this many bytes get a progress dialog.
 constexpr qint64 kProgressFromBytes = 8 * 1024 * 1024;
 
-QString ErrorText(const std::exception& AError) {
-  if (const auto* attachError = dynamic_cast<const EAttachmentError*>(&AError)) return attachError->Message();
-  return QString::fromUtf8(AError.what());
-}
-
 QList<int> IDsOf(const QList<TAttachItem>& AItems) {
   QList<int> ids;
   for (const TAttachItem& item : AItems) ids << item.AID;
   return ids;
-}
-
-// Moves AFile into AFolder (a copy and a removal across file systems);
-// returns the new path, or an empty string when it could not be moved.
-QString MoveInto(const QString& AFile, const QString& AFolder) {
-  if (!QDir().mkpath(AFolder)) return {};
-  const QString target = TAttachmentFolder::FreePathIn(AFolder, QFileInfo(AFile).fileName());
-  if (QFile::rename(AFile, target)) return target;
-  if (!QFile::copy(AFile, target)) return {};
-  QFile::remove(AFile);
-  return target;
 }
 
 }  // namespace
@@ -74,6 +55,10 @@ QString MoveInto(const QString& AFile, const QString& AFolder) {
 
 void TfM::BuildAttachmentPane() {
   FAttachments = std::make_unique<TAttachments>(FDm);
+  FOpenedCopies = std::make_unique<TOpenedCopies>(
+      *FAttachments, this, qlx::kProgramName,
+      QDir(FFolders.DocumentsDir()).filePath(QStringLiteral("Quillnest attachments")),
+      [this](const QString& AText) { ShowAttachmentError(AText); });
   FAttachPane = new TAttachPane([this](const QString& ATarget) { return FAttachments->ResolveTarget(ATarget); }, this);
   FAttachPane->Model().SetShowIcons(FSetting.AtIcon);
   const bool right = FCfg.Read(keys::ui::AttachDock) == QLatin1String("DockRight");
@@ -241,7 +226,7 @@ bool TfM::AddAttachmentPaths(TAttachKind AKind, const QStringList& APaths, bool 
     const TBusyCursor busy;
     added = FAttachments->Add(note->Note.ID, info->ID, AKind, APaths, ARelative, false, onProgress);
   } catch (const std::exception& e) {
-    error = ErrorText(e);
+    error = EAttachmentError::MessageOf(e);
   }
   progress.reset();
   if (timerRunning) FMinuteTimer.start();
@@ -288,11 +273,9 @@ QString TfM::AttachmentFileToOpen(const TAttachItem& AItem) {
   }
   try {
     const TBusyCursor busy;
-    const QString path = FAttachments->WriteToFolder(AItem.AID, FAttachFolder);
-    FOpenAttach.Register(AItem.AID, path);
-    return path;
+    return FOpenedCopies->Write(AItem.AID, true);
   } catch (const std::exception& e) {
-    ShowAttachmentError(ErrorText(e));
+    ShowAttachmentError(EAttachmentError::MessageOf(e));
     return {};
   }
 }
@@ -339,9 +322,9 @@ QStringList TfM::AttachmentFilesToDrag() {
       continue;
     }
     try {
-      files << FAttachments->WriteToFolder(item.AID, FAttachFolder);
+      files << FOpenedCopies->Write(item.AID, false);
     } catch (const std::exception& e) {
-      ShowAttachmentError(ErrorText(e));
+      ShowAttachmentError(EAttachmentError::MessageOf(e));
       return {};
     }
   }
@@ -351,65 +334,23 @@ QStringList TfM::AttachmentFilesToDrag() {
 // --- Saving, deleting, moving, naming ---------------------------------------------
 
 void TfM::SaveSelectedAttachments(bool AEachUnderAName) {
-  const QList<TAttachItem> selected = FAttachPane->Selected();
-  if (selected.isEmpty()) return;
-  QString folder;
-  if (!AEachUnderAName) {
-    folder = QFileDialog::getExistingDirectory(this, QString(), FCfg.LastSavePath);
-    if (folder.isEmpty()) return;
-    FCfg.LastSavePath = folder;
-  }
-  for (const TAttachItem& item : selected) {
-    if (item.AttachFlag == akFolderLink) continue;  // nothing to write
-    const QString name = TAttachments::SafeFileName(item.Name);
-    QString path;
-    if (AEachUnderAName) {
-      path = QFileDialog::getSaveFileName(this, QString(), QDir(FCfg.LastSavePath).filePath(name));
-      if (path.isEmpty()) return;  // cancelling one stops the rest
-      FCfg.LastSavePath = QFileInfo(path).absolutePath();
-    } else {
-      path = QDir(folder).filePath(name);
-    }
-    try {
-      const TBusyCursor busy;
-      FAttachments->Save(item.AID, path);
-    } catch (const std::exception& e) {
-      ShowAttachmentError(ErrorText(e));
-      return;
-    }
-  }
+  AttachmentDialogs::Save(this, *FAttachments, FAttachPane->Selected(), AEachUnderAName, FCfg.LastSavePath,
+                          [this](const QString& AText) { ShowAttachmentError(AText); });
 }
 
 void TfM::DeleteSelectedAttachments() {
   const QList<TAttachItem> selected = FAttachPane->Selected();
   if (selected.isEmpty() || FFileIsReadonly) return;
-  QString question;
-  QString detail;
-  if (selected.size() == 1) {
-    question = qlx::LangText(u"strDelAttach", QStringLiteral("Are you sure you want to delete attachment '%s'?"))
-                   .replace(QStringLiteral("%s"), selected.first().Name);
-    detail = QStringLiteral("Attachment will be permanently deleted and the target file of the shortcut will not be deleted.");
-  } else {
-    question = QStringLiteral("Are you sure you want to delete the following %d attachments?")
-                   .replace(QStringLiteral("%d"), QString::number(selected.size()));
-    for (const TAttachItem& item : selected) detail += item.Name + QLatin1Char('\n');
-    detail += QStringLiteral("\nAttachments will be permanently deleted and the target file of the shortcut will not be deleted.");
-  }
-  QMessageBox box(QMessageBox::Warning, qlx::kProgramName, question, QMessageBox::Ok | QMessageBox::Cancel, this);
-  box.setInformativeText(detail);
-  if (box.exec() != QMessageBox::Ok) return;
+  if (!AttachmentDialogs::ConfirmDelete(this, qlx::kProgramName, selected)) return;
   const QList<int> ids = IDsOf(selected);
   try {
     const TBusyCursor busy;
     FAttachments->Delete(ids);
   } catch (const std::exception& e) {
-    ShowAttachmentError(ErrorText(e));
+    ShowAttachmentError(EAttachmentError::MessageOf(e));
     return;
   }
-  for (int id : ids) {
-    FOpenAttach.Forget(id);
-    FKeptCopies.remove(id);
-  }
+  for (int id : ids) FOpenedCopies->Forget(id);
   AttachmentsRemoved(ids);
 }
 
@@ -418,12 +359,7 @@ void TfM::MoveSelectedAttachments() {
   const TItemInfo* info = FocusedInfo();
   const QList<TAttachItem> selected = FAttachPane->Selected();
   if (!info || selected.isEmpty() || FFileIsReadonly) return;
-  const QString prompt =
-      selected.size() == 1
-          ? QStringLiteral("Select the place where you want to move: '%s'.").replace(QStringLiteral("%s"), selected.first().Name)
-          : QStringLiteral("Select the place where you want to move these %d attachments.")
-                .replace(QStringLiteral("%d"), QString::number(selected.size()));
-  TPlaceDialog dialog(FDm, true, prompt, FDm.GetNoteRecords(false, false, false), note->Note.ID, this);
+  TPlaceDialog dialog(FDm, true, AttachmentDialogs::MovePrompt(selected), FDm.GetNoteRecords(false, false, false), note->Note.ID, this);
   dialog.SetItemsOnly();
   if (dialog.exec() != QDialog::Accepted || dialog.TargetItemID() == 0) return;
   const int destNote = dialog.NoteID();
@@ -435,7 +371,7 @@ void TfM::MoveSelectedAttachments() {
     const TBusyCursor busy;
     moved = FAttachments->Move(ids, destNote, destItem);
   } catch (const std::exception& e) {
-    ShowAttachmentError(ErrorText(e));
+    ShowAttachmentError(EAttachmentError::MessageOf(e));
     return;
   }
   if (moved == 0) return;
@@ -450,16 +386,14 @@ void TfM::RenameSelectedAttachment() {
   const QList<TAttachItem> selected = FAttachPane->Selected();
   if (selected.isEmpty() || FFileIsReadonly) return;
   TAttachItem item = selected.first();
-  bool ok = false;
-  const QString typed = QInputDialog::getText(this, QStringLiteral("Rename"), QStringLiteral("New name:"),
-                                              QLineEdit::Normal, item.Name, &ok);
-  if (!ok) return;
+  const std::optional<QString> typed = AttachmentDialogs::AskName(this, item);
+  if (!typed) return;
   try {
-    const QString stored = FAttachments->Rename(item.AID, typed);
+    const QString stored = FAttachments->Rename(item.AID, *typed);
     if (stored.isEmpty()) return;
     item.Name = stored;
   } catch (const std::exception& e) {
-    ShowAttachmentError(ErrorText(e));
+    ShowAttachmentError(EAttachmentError::MessageOf(e));
     return;
   }
   FAttachPane->Model().Replace(item);
@@ -469,18 +403,15 @@ void TfM::CommentSelectedAttachment() {
   const QList<TAttachItem> selected = FAttachPane->Selected();
   if (selected.isEmpty() || FFileIsReadonly) return;
   TAttachItem item = selected.first();
-  bool ok = false;
-  const QString comment = QInputDialog::getText(
-      this, QStringLiteral("Add Comment"), QStringLiteral("Comment on <%s>:").replace(QStringLiteral("%s"), item.Name),
-      QLineEdit::Normal, item.Comment, &ok);
-  if (!ok) return;
+  const std::optional<QString> comment = AttachmentDialogs::AskComment(this, item);
+  if (!comment) return;
   try {
-    FAttachments->Comment(item.AID, comment);
+    FAttachments->Comment(item.AID, *comment);
   } catch (const std::exception& e) {
-    ShowAttachmentError(ErrorText(e));
+    ShowAttachmentError(EAttachmentError::MessageOf(e));
     return;
   }
-  item.Comment = comment;
+  item.Comment = *comment;
   FAttachPane->Model().Replace(item);
 }
 
@@ -495,7 +426,7 @@ void TfM::ShowAttachmentsList() {
     TfrmAttachList dialog(*FAttachments, std::move(notes), FCfg, FSetting.AtIcon, this);
     if (dialog.exec() == QDialog::Accepted && (chosen = dialog.Chosen())) picked = *chosen;
   } catch (const std::exception& e) {
-    ShowAttachmentError(ErrorText(e));
+    ShowAttachmentError(EAttachmentError::MessageOf(e));
     return;
   }
   if (!picked || !JumpToItem(picked->NoteID, picked->ItemID)) return;
@@ -505,97 +436,13 @@ void TfM::ShowAttachmentsList() {
 
 // --- Opened copies ------------------------------------------------------------------
 
-bool TfM::AskUpdateAttachment(const QString& AFileName) {
-  QMessageBox box(QMessageBox::Information, QStringLiteral("Update attachment"),
-                  AFileName + QStringLiteral(" has been changed, Update attachment with this file?"),
-                  QMessageBox::Yes | QMessageBox::No, this);
-  return box.exec() == QMessageBox::Yes;
-}
-
-QString TfM::KeptAttachmentsFolder() const {
-  return QDir(FFolders.DocumentsDir()).filePath(QStringLiteral("Quillnest attachments"));
-}
-
-void TfM::TellChangedCopyKept(int AAttachID, const QString& AFileName) {
-  FKeptCopies.insert(AAttachID);
-  QMessageBox box(QMessageBox::Information, qlx::kProgramName,
-                  tr("%1 has been changed, but this notes file is open read-only, so the attachment cannot be "
-                     "updated.")
-                      .arg(AFileName),
-                  QMessageBox::Close, this);
-  box.setInformativeText(tr("The changed copy is kept: when the notes file closes it is moved to the folder %1.")
-                             .arg(QDir::toNativeSeparators(KeptAttachmentsFolder())));
-  box.exec();
-}
-
 void TfM::CheckOpenedAttachments() {
-  // The question is modal: an activation while it is on screen asks nothing.
-  if (FCheckingAttachments || !FileIsOpen() || FOpenAttach.IsEmpty()) return;
-  const QScopedValueRollback<bool> checking(FCheckingAttachments, true);
-  try {
-    if (FFileIsReadonly) {
-      FOpenAttach.Check(
-          [this](int AAttachID, const QString& AFileName) {
-            TellChangedCopyKept(AAttachID, AFileName);
-            return false;
-          },
-          [](int, const QString&) {});
-    } else {
-      FOpenAttach.Check([this](int, const QString& AFileName) { return AskUpdateAttachment(AFileName); },
-                        [this](int AAttachID, const QString& AFileName) {
-                          const TBusyCursor busy;
-                          FAttachPane->Model().Replace(FAttachments->Update(AAttachID, AFileName));
-                        });
-    }
-  } catch (const std::exception& e) {
-    ShowAttachmentError(ErrorText(e));
-  }
+  if (!FileIsOpen()) return;
+  FOpenedCopies->Check(FFileIsReadonly, [this](const TAttachItem& AItem) { FAttachPane->Model().Replace(AItem); });
 }
 
-// At close: changed copies are taken back on request; those that cannot be
-// (a read-only file, a failed update) are moved out of the attachment folder
-// before it is removed, and the user is told where they are.
 void TfM::CloseAttachments() {
-  // No activation check may ask about the same copies meanwhile.
-  const QScopedValueRollback<bool> checking(FCheckingAttachments, true);
-  QSet<int> keep = FKeptCopies;
-  for (int id : FOpenAttach.ChangedIDs()) {
-    const TQLXOpenAttach* entry = FOpenAttach.Entry(id);
-    if (FFileIsReadonly) {
-      keep.insert(id);
-    } else if (AskUpdateAttachment(entry->FileName)) {
-      try {
-        const TBusyCursor busy;
-        FAttachments->Update(id, entry->FileName);
-      } catch (const std::exception& e) {
-        ShowAttachmentError(ErrorText(e));
-        keep.insert(id);
-      }
-    }
-  }
-  QStringList moved;
-  QStringList lost;
-  for (int id : keep) {
-    const TQLXOpenAttach* entry = FOpenAttach.Entry(id);
-    if (!entry || !QFileInfo::exists(entry->FileName)) continue;
-    const QString target = MoveInto(entry->FileName, KeptAttachmentsFolder());
-    (target.isEmpty() ? lost : moved) << QDir::toNativeSeparators(target.isEmpty() ? entry->FileName : target);
-  }
-  if (!moved.isEmpty()) {
-    QMessageBox box(QMessageBox::Information, qlx::kProgramName,
-                    tr("Changed attachment copies that were not taken into the notes file have been kept:"),
-                    QMessageBox::Close, this);
-    box.setInformativeText(moved.join(QLatin1Char('\n')));
-    box.exec();
-  }
-  FOpenAttach.Clear();
-  FKeptCopies.clear();
-  // A copy that could not be moved keeps its folder.
-  if (lost.isEmpty()) {
-    FAttachFolder.Remove();
-  } else {
-    ShowAttachmentError(tr("These changed copies could not be moved and stay where they are:\n%1").arg(lost.join(QLatin1Char('\n'))));
-  }
+  FOpenedCopies->Close(FFileIsReadonly);
   FAttachPane->Model().SetItems({});
   FAttachPane->hide();
 }

@@ -1,19 +1,17 @@
 // Copy To Clipboard and Paste From Clipboard: item subtrees on the system
 // clipboard, between windows, files and running programs.
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QMimeData>
 
 #include "app/WindowTexts.h"
-#include "app/window/TBusyCursor.h"
+#include "platform/TBusyCursor.h"
 #include "app/window/TMainActions.h"
 #include "app/window/TfM.h"
 #include "clipboard/ClipBrdCodec.h"
 #include "clipboard/ClipBrdCopy.h"
 #include "clipboard/ClipBrdPaste.h"
 #include "clipboard/EClipBrdError.h"
+#include "clipboard/widget/SystemClipboard.h"
 #include "store/Schema.h"
 #include "store/StoreSql.h"
 #include "store/Tdm.h"
@@ -24,23 +22,6 @@
 void TfM::BindClipboardCommands() {
   FActions->Bind(u"TreeCopyToClipboard", [this] { CopyItemsToClipboard(); });
   FActions->Bind(u"TreePasteFromClipboard", [this] { PasteItemsFromClipboard(); });
-}
-
-void TfM::PutClipboardObject(const QString& AFormat, const QByteArray& APayload, const QString& APlainText) {
-  auto* contents = new QMimeData;
-  contents->setData(AFormat, APayload);
-  if (!APlainText.isNull()) contents->setText(APlainText);
-  QGuiApplication::clipboard()->setMimeData(contents);
-}
-
-void TfM::PutClipboardLink(const TQLXClipBrdLink& ALink) {
-  PutClipboardObject(QString::fromLatin1(kLinkMimeType), qlx::EncodeClipBrdLink(ALink), ALink.Link);
-}
-
-std::optional<QByteArray> TfM::GetClipboardObject(const QString& AFormat) {
-  const QMimeData* contents = QGuiApplication::clipboard()->mimeData();
-  if (!contents || !contents->hasFormat(AFormat)) return std::nullopt;
-  return contents->data(AFormat);
 }
 
 // The selected items with their subtrees, pages and attachments as stored:
@@ -61,7 +42,7 @@ void TfM::CopyItemsToClipboard() {
     QMessageBox::warning(this, qlx::kProgramName, error.Message());
     return;
   }
-  PutClipboardObject(QString::fromLatin1(kItemsMimeType), payload);
+  SystemClipboard::PutObject(QString::fromLatin1(SystemClipboard::kItemsMimeType), payload);
 }
 
 // The clipboard's items go below the focused item (or to the end of the top
@@ -69,7 +50,7 @@ void TfM::CopyItemsToClipboard() {
 void TfM::PasteItemsFromClipboard() {
   TNoteView* note = ActiveNote();
   if (!note || FFileIsReadonly || note->Note.ID == Schema::kRecycleBinNoteID) return;
-  const std::optional<QByteArray> payload = GetClipboardObject(QString::fromLatin1(kItemsMimeType));
+  const std::optional<QByteArray> payload = SystemClipboard::GetObject(QString::fromLatin1(SystemClipboard::kItemsMimeType));
   if (!payload) return;
   TQLXClipBrdData data;
   QString reason;

@@ -13,7 +13,7 @@
 
 #include "app/WindowTexts.h"
 #include "app/window/StatusImages.h"
-#include "app/window/TBusyCursor.h"
+#include "platform/TBusyCursor.h"
 #include "app/window/TMainActions.h"
 #include "app/window/TMainStatusBar.h"
 #include "app/window/TStartPanel.h"

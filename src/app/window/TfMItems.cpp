@@ -12,7 +12,7 @@
 #include <QSystemTrayIcon>
 
 #include "app/WindowTexts.h"
-#include "app/window/TBusyCursor.h"
+#include "platform/TBusyCursor.h"
 #include "app/window/TMainActions.h"
 #include "app/window/TLockPanel.h"
 #include "app/window/TMainStatusBar.h"

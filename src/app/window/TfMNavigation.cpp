@@ -15,7 +15,7 @@
 #include "app/window/TBookmarksPage.h"
 #include "app/window/TMainActions.h"
 #include "app/window/TTaskPane.h"
-#include "app/window/TBusyCursor.h"
+#include "platform/TBusyCursor.h"
 #include "app/window/TfM.h"
 #include "app/window/TfrmBookmark.h"
 #include "app/window/TfrmFavorite.h"

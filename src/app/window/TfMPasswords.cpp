@@ -6,7 +6,7 @@
 #include <QMessageBox>
 
 #include "app/WindowTexts.h"
-#include "app/window/TBusyCursor.h"
+#include "platform/TBusyCursor.h"
 #include "app/window/PasswordDialogs.h"
 #include "app/window/TLockPanel.h"
 #include "app/window/TMainActions.h"

@@ -11,6 +11,7 @@
 #include "WindowFixture.h"
 #include "app/window/TMainActions.h"
 #include "clipboard/ClipBrdCodec.h"
+#include "clipboard/widget/SystemClipboard.h"
 #include "tree/TItemTreeModel.h"
 #include "tree/TItemTreeView.h"
 
@@ -57,7 +58,7 @@ TEST_F(TfMClipboardTest, CopiedSubtreeIsPastedBelowTheFocusedItem) {
   Focus(alpha, a1);
   Command(u"TreeCopyToClipboard")->trigger();
   const QMimeData* contents = QGuiApplication::clipboard()->mimeData();
-  ASSERT_TRUE(contents && contents->hasFormat(QString::fromLatin1(TfM::kItemsMimeType)));
+  ASSERT_TRUE(contents && contents->hasFormat(QString::fromLatin1(SystemClipboard::kItemsMimeType)));
 
   Focus(beta, b1);
   ASSERT_TRUE(Command(u"TreePasteFromClipboard")->isEnabled());
@@ -81,7 +82,7 @@ TEST_F(TfMClipboardTest, UnreadablePayloadShowsAnErrorAndPastesNothing) {
   OpenFile();
   Focus(beta, b1);
   const QByteArray before = FileBytes();
-  TfM::PutClipboardObject(QString::fromLatin1(TfM::kItemsMimeType), QByteArray("TPF0\x0fTQLXClipBrdData\x00\x07Rec", 27));
+  SystemClipboard::PutObject(QString::fromLatin1(SystemClipboard::kItemsMimeType), QByteArray("TPF0\x0fTQLXClipBrdData\x00\x07Rec", 27));
   Answer(QMessageBox::Ok);
   Command(u"TreePasteFromClipboard")->trigger();
   EXPECT_TRUE(answered.startsWith(QStringLiteral("The clipboard data could not be read."))) << answered.toStdString();
@@ -98,14 +99,14 @@ TEST_F(TfMClipboardTest, UnreadablePayloadShowsAnErrorAndPastesNothing) {
 
 TEST_F(TfMClipboardTest, LinkPayloadCarriesItsLinkAsPlainText) {
   const TQLXClipBrdLink link{QStringLiteral("QLX://{6f9619ff-8b86-d011-b42d-00c04fc964ff}"), QStringLiteral("Tab\\Item")};
-  TfM::PutClipboardLink(link);
+  SystemClipboard::PutLink(link);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), link.Link);
-  const std::optional<QByteArray> bytes = TfM::GetClipboardObject(QString::fromLatin1(TfM::kLinkMimeType));
+  const std::optional<QByteArray> bytes = SystemClipboard::GetObject(QString::fromLatin1(SystemClipboard::kLinkMimeType));
   ASSERT_TRUE(bytes.has_value());
   TQLXClipBrdLink read;
   ASSERT_TRUE(qlx::DecodeClipBrdLink(*bytes, read));
   EXPECT_TRUE(read == link);
-  EXPECT_FALSE(TfM::GetClipboardObject(QString::fromLatin1(TfM::kItemsMimeType)).has_value());
+  EXPECT_FALSE(SystemClipboard::GetObject(QString::fromLatin1(SystemClipboard::kItemsMimeType)).has_value());
 }
 
 TEST_F(TfMClipboardTest, PasteIsOffInTheRecycleBin) {

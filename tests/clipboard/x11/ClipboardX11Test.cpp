@@ -17,6 +17,7 @@
 #include "app/window/WindowFixture.h"
 #include "app/window/TMainActions.h"
 #include "clipboard/ClipBrdCodec.h"
+#include "clipboard/widget/SystemClipboard.h"
 #include "clipboard/ClipBrdCopy.h"
 #include "platform/x11/XvfbServer.h"
 #include "tree/TItemTreeModel.h"
@@ -35,7 +36,7 @@ int PutItems(int argc, char** argv) {
   const QByteArray payload =
       qlx::EncodeClipBrdData(qlx::BuildClipBrdData(dm, std::atoi(argv[3]), {std::atoi(argv[4])}));
   dm.CloseFile();
-  TfM::PutClipboardObject(QString::fromLatin1(TfM::kItemsMimeType), payload);
+  SystemClipboard::PutObject(QString::fromLatin1(SystemClipboard::kItemsMimeType), payload);
   std::printf("ready\n");
   std::fflush(stdout);
   QSocketNotifier input(0, QSocketNotifier::Read);
