@@ -10,6 +10,9 @@ constexpr int kMainBuiltInIcons = 34;
 constexpr int kReaderBuiltInIcons = 31;
 constexpr int kCustomIconBase = 100000;
 
+// The icon of a note made by the program (a new tab, an imported file).
+constexpr int kNewNoteIcon = 16;
+
 // In-program icon number -> stored value: built-in icons (and negative "no
 // icon" values) as they are, custom icons moved up to kCustomIconBase + k.
 constexpr int StoredIconNumber(int icon, int builtInCount) {

@@ -120,6 +120,8 @@ class Tdm {
   // --- Notes --------------------------------------------------------------
   int GenerateNoteID();
   void AddNoteRecord(const TNoteRecord& ARecord);
+  // The note record and its (empty) item table, in one transaction.
+  void AddNote(const TNoteRecord& ARecord);
   std::vector<TNoteRecord> GetNoteRecords(bool AWithHide, bool ATemplates, bool ARecycleBin,
                                           const QString& ADBName = QString::fromLatin1(kDatabaseName));
   std::optional<TNoteRecord> GetNoteRecord(int AID, const QString& ADBName = QString::fromLatin1(kDatabaseName));
@@ -137,6 +139,11 @@ class Tdm {
   int AddItem(int ANoteID, int AParentID, int AItemOrder, const QString& ACaption, int AImageIndex, int ASelectedIndex,
               quint32 ATextColor, quint32 ATextBGColor, int ATextFontStyle, QUuid* AGuid = nullptr,
               const QByteArray& APage = QByteArray());
+  // AddItem with a GUID chosen by the caller (imports that link items to
+  // each other need the GUIDs before the rows exist).
+  int AddItemWithGuid(int ANoteID, int AParentID, int AItemOrder, const QString& ACaption, int AImageIndex,
+                      int ASelectedIndex, quint32 ATextColor, quint32 ATextBGColor, int ATextFontStyle,
+                      const QUuid& AGuid, const QByteArray& APage = QByteArray());
   bool ItemIDExisted(int ANoteID, int AItemID);
   int GetItemLastAutoinc(int ANoteID);
   QUuid GetGuid(int ANoteID, int AItemID);

@@ -139,8 +139,18 @@ int Tdm::GetItemCount(const QString& ASql) {
 int Tdm::AddItem(int ANoteID, int AParentID, int AItemOrder, const QString& ACaption, int AImageIndex,
                  int ASelectedIndex, quint32 ATextColor, quint32 ATextBGColor, int ATextFontStyle, QUuid* AGuid,
                  const QByteArray& APage) {
-  if (!SetModifyMode()) return 0;
   const QUuid guid = qlx::NewGuid();
+  const int itemID = AddItemWithGuid(ANoteID, AParentID, AItemOrder, ACaption, AImageIndex, ASelectedIndex,
+                                     ATextColor, ATextBGColor, ATextFontStyle, guid, APage);
+  if (AGuid && itemID != 0) *AGuid = guid;
+  return itemID;
+}
+
+int Tdm::AddItemWithGuid(int ANoteID, int AParentID, int AItemOrder, const QString& ACaption, int AImageIndex,
+                         int ASelectedIndex, quint32 ATextColor, quint32 ATextBGColor, int ATextFontStyle,
+                         const QUuid& AGuid, const QByteArray& APage) {
+  if (!SetModifyMode()) return 0;
+  const QUuid& guid = AGuid;
   int itemID = 0;
   RunInTransaction([&] {
     ExecSQL(
@@ -157,7 +167,6 @@ int Tdm::AddItem(int ANoteID, int AParentID, int AItemOrder, const QString& ACap
     page.open(QIODevice::ReadOnly);
     EditRVFData(ANoteID, itemID, page);
   });
-  if (AGuid) *AGuid = guid;
   return itemID;
 }
 

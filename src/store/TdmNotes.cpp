@@ -101,6 +101,19 @@ void Tdm::AddNoteRecord(const TNoteRecord& ARecord) {
   table.Close();
 }
 
+void Tdm::AddNote(const TNoteRecord& ARecord) {
+  if (!SetModifyMode()) return;
+  RunInTransaction([&] {
+    AddNoteRecord(ARecord);
+    const QString itemTable = Schema::ItemTableName(ARecord.ID);
+    if (TableExists(itemTable)) return;
+    TVelTable items;
+    items.SetDatabaseName(VelDatabase.DatabaseName());
+    items.SetTableName(itemTable);
+    ::CreateItemTable(items);
+  });
+}
+
 std::vector<TNoteRecord> Tdm::GetNoteRecords(bool AWithHide, bool ATemplates, bool ARecycleBin,
                                              const QString& ADBName) {
   std::vector<TNoteRecord> notes;

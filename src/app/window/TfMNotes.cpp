@@ -33,7 +33,6 @@ namespace keys = qlx::keys;
 
 namespace {
 
-constexpr int kNewNoteIcon = 16;
 constexpr int kTemplatesIcon = 19;
 constexpr int kRecycleBinIcon = 20;
 
@@ -319,7 +318,7 @@ TfM::TNoteView* TfM::NewNote2(bool ASilent, const QString& ANoteName, bool ASetA
   QString name = ANoteName;
   if (name.isEmpty())
     name = qlx::LangText(u"strNewTab", QStringLiteral("New Tab")) + QLatin1Char(' ') + QString::number(id);
-  TNoteRecord record(id, name, FSetting.DefaultTreeWidth, kNewNoteIcon);
+  TNoteRecord record(id, name, FSetting.DefaultTreeWidth, qlx::kNewNoteIcon);
   if (!ASilent) {
     TNoteDialog dialog(qlx::LangText(u"strNewNote", QStringLiteral("New tab")), qlx::ItemIconCount(), TemplateChoices(), this);
     dialog.SetValues(record.Caption, record.ImageIndex, record.TplID);
@@ -336,14 +335,7 @@ bool TfM::NewNote(const TNoteRecord& ARecord, bool ANewItem, bool ASetActive) {
   if (ASetActive && !SwitchNodeConfirm(ActiveNote())) return false;
   if (!FDm.SetModifyMode()) return false;
   FTabBar->setVisible(true);
-  FDm.AddNoteRecord(ARecord);
-  const QString table = Schema::ItemTableName(ARecord.ID);
-  if (!FDm.TableExists(table)) {
-    TVelTable items;
-    items.SetDatabaseName(QString::fromLatin1(Tdm::kDatabaseName));
-    items.SetTableName(table);
-    Tdm::CreateItemTable(items);
-  }
+  FDm.AddNote(ARecord);
   TNoteView* note = AddNoteTab(ARecord, InsertIndexForNote(), false);
   if (ANewItem) {
     FSuppressLoading = true;

@@ -24,7 +24,6 @@ namespace {
 constexpr char kPasswordVariable[] = "QUILLNEST_PASSWORD";
 constexpr char kNewPasswordVariable[] = "QUILLNEST_NEW_PASSWORD";
 constexpr char kItemPasswordVariable[] = "QUILLNEST_ITEM_PASSWORD";
-constexpr int kNewNoteIcon = 16;
 constexpr int kItemIcon = 0;
 constexpr int kItemSelectedIcon = 1;
 
@@ -45,13 +44,7 @@ bool IsFormatError(int code) {
 // A new note with its (empty) item table; returns its ID.
 int CreateNote(Tdm& store, const QString& caption) {
   const int noteID = store.GenerateNoteID();
-  store.AddNoteRecord(TNoteRecord(noteID, caption, 0, kNewNoteIcon));
-  if (!store.TableExists(Schema::ItemTableName(noteID))) {
-    TVelTable items;
-    items.SetDatabaseName(QString::fromLatin1(Tdm::kDatabaseName));
-    items.SetTableName(Schema::ItemTableName(noteID));
-    Tdm::CreateItemTable(items);
-  }
+  store.AddNote(TNoteRecord(noteID, caption, 0, qlx::kNewNoteIcon));
   return noteID;
 }
 
