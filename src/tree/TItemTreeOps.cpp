@@ -18,7 +18,7 @@ TItemTreeOps::TItemTreeOps(Tdm& dm, std::function<TItemTreeModel*(int noteID)> t
 // --- Adding -------------------------------------------------------------------------
 
 QModelIndex TItemTreeOps::AddItem(TItemTreeModel& tree, TAddItemType type, const QString& caption,
-                                  const QModelIndex& target, qlx::TQLXWordWrap wordWrap) {
+                                  const QModelIndex& target, qlx::TQLXWordWrap wordWrap, const QByteArray& page) {
   const int note = tree.NoteID();
   if (note == Schema::kRecycleBinNoteID) return {};
   if (type == TAddItemType::atChild && !target.isValid()) return {};
@@ -37,7 +37,7 @@ QModelIndex TItemTreeOps::AddItem(TItemTreeModel& tree, TAddItemType type, const
     if (type != TAddItemType::atChild) UpdateItemOrder(tree, false, node);
     QUuid guid;
     const int id = FDm.AddItem(note, ItemIDOf(tree, parent), node.row(), info.Caption, info.ImageIndex,
-                               info.SelectedIndex, info.TextColor, info.TextBGColor, info.TextFontStyle, &guid);
+                               info.SelectedIndex, info.TextColor, info.TextBGColor, info.TextFontStyle, &guid, page);
     TItemInfo& added = tree.Info(node);
     added.ID = id;
     added.Guid = guid;

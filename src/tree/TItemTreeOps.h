@@ -36,9 +36,10 @@ class TItemTreeOps {
   // Adds an item after, before or as the last child of `target` (after and
   // before without a target: the end and the start of the top level; a child
   // needs a target). Returns the new node, invalid when nothing was added
-  // (recycle bin, templates table not creatable, read-only store).
+  // (recycle bin, templates table not creatable, read-only store). A
+  // non-empty page (the editor's format) is stored with the row.
   QModelIndex AddItem(TItemTreeModel& tree, TAddItemType type, const QString& caption, const QModelIndex& target,
-                      qlx::TQLXWordWrap wordWrap);
+                      qlx::TQLXWordWrap wordWrap, const QByteArray& page = QByteArray());
   // "New Item " followed by the number of items the tree holds.
   static QString NewItemCaption(const TItemTreeModel& tree);
 

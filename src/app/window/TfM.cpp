@@ -1,6 +1,7 @@
 #include "app/window/TTaskPane.h"
 #include "app/window/TfM.h"
 #include "attachments/TAttachments.h"
+#include "importexport/widget/TQLXImportExport.h"
 
 #include <QApplication>
 #include <QCloseEvent>

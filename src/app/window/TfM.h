@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -31,6 +32,7 @@ class QSystemTrayIcon;
 class TItemTreeModel;
 class TAttachPane;
 class TAttachments;
+class TQLXImportExport;
 class TBookmarksPage;
 class TItemTreeView;
 class TLockPanel;
@@ -255,6 +257,7 @@ class TfM : public QMainWindow {
   void BindPasswordCommands();
   void BindMaintenanceCommands();
   void BindClipboardCommands();
+  void BindImportCommands();
   void ApplyUiSettings();
   void ApplyTabBarSettings();
   void WriteUiSettings();
@@ -425,4 +428,11 @@ class TfM : public QMainWindow {
   void WriteBackup(const QString& AFileName);
   void CloseWaitDialog();
   class TWaitDialog* FWaitDialog = nullptr;  // between the start and the end of a rebuild
+
+  // Imports (TfMImportExport.cpp)
+  TQLXImportExport& ImportExport();
+  void ShowImportedNote(const TNoteRecord& ANote);
+  bool AddImportedFileItem(const QString& ATitle, const QByteArray& APage);
+  std::unique_ptr<TQLXImportExport> FImportExport;
+  QPersistentModelIndex FLastImportedItem;  // where the next imported file goes
 };

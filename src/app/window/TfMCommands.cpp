@@ -60,6 +60,7 @@ void TfM::BindCommands() {
   BindPasswordCommands();
   BindMaintenanceCommands();
   BindClipboardCommands();
+  BindImportCommands();
   BindAttachmentCommands();
   FActions->AttachTreeShortcuts(FTreeStack);
 }

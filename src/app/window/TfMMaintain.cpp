@@ -7,7 +7,7 @@
 #include "app/WindowTexts.h"
 #include "app/window/TMainActions.h"
 #include "app/window/TMaintainDialog.h"
-#include "app/window/TWaitDialog.h"
+#include "importexport/widget/TWaitDialog.h"
 #include "app/window/TfM.h"
 #include "backup/TQLXBackup.h"
 #include "config/LanguageFile.h"

@@ -33,17 +33,6 @@ class TfMClipboardTest : public WindowFixture {
     Window().NoteOfID(ANoteID)->View->SetFocusedNode(NodeOf(ANoteID, AItemID));
   }
 
-  // The titles below ANode in the tree, depth first, indented by level.
-  QStringList TreeText(TItemTreeModel& AModel, const QModelIndex& ANode, int ALevel = 0) {
-    QStringList lines;
-    for (int row = 0; row < AModel.rowCount(ANode); ++row) {
-      const QModelIndex child = AModel.index(row, 0, ANode);
-      lines << QString(ALevel * 2, u' ') + AModel.Info(child).Caption;
-      lines << TreeText(AModel, child, ALevel + 1);
-    }
-    return lines;
-  }
-
   QByteArray FileBytes() const {
     QFile f(file);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));

@@ -8,7 +8,7 @@
 
 #include "WindowFixture.h"
 #include "app/window/TMaintainDialog.h"
-#include "app/window/TWaitDialog.h"
+#include "importexport/widget/TWaitDialog.h"
 #include "protection/PasswordHint.h"
 #include "store/Schema.h"
 #include "tree/TItemTreeModel.h"

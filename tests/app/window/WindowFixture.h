@@ -19,6 +19,7 @@
 #include "engine/VelTable.h"
 #include "store/Schema.h"
 #include "store/Tdm.h"
+#include "tree/TItemTreeModel.h"
 
 // The real main window on the offscreen platform, with its settings folder
 // and notes files in a temporary folder.
@@ -89,6 +90,17 @@ class WindowFixture : public ::testing::Test {
     return file;
   }
   int alpha = 0, beta = 0, a1 = 0, a1a = 0, a2 = 0, b1 = 0;
+
+  // The titles below ANode in the tree, depth first, indented by level.
+  static QStringList TreeText(TItemTreeModel& AModel, const QModelIndex& ANode = QModelIndex(), int ALevel = 0) {
+    QStringList lines;
+    for (int row = 0; row < AModel.rowCount(ANode); ++row) {
+      const QModelIndex child = AModel.index(row, 0, ANode);
+      lines << QString(ALevel * 2, u' ') + AModel.Info(child).Caption;
+      lines << TreeText(AModel, child, ALevel + 1);
+    }
+    return lines;
+  }
 
   // Saves a picture of AWidget to $QLX_SHOT_DIR/<AName>.png when that
   // variable is set (scripts/screenshots.sh runs the tests that way).

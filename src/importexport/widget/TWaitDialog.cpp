@@ -1,4 +1,4 @@
-#include "app/window/TWaitDialog.h"
+#include "importexport/widget/TWaitDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -6,10 +6,10 @@
 class QLabel;
 class QProgressBar;
 
-// "Please Wait...": the progress of a long rebuild of the notes file, with
-// "Abort". It is shown without blocking the caller, which keeps working and
-// reports progress; while it shows, no other window of the program takes
-// input, and the window that was active gets the focus back at the end.
+// "Please Wait...": the progress of a long operation (a rebuild of the notes
+// file, an import or export), with "Abort". It is shown without blocking
+// the caller, which keeps working and reports progress; while it shows, no
+// other window of the program takes input, and the window that was active gets the focus back at the end.
 // "Abort" only raises Terminated(): the caller decides when to stop.
 class TWaitDialog : public QDialog {
   Q_OBJECT
