@@ -318,3 +318,37 @@ TEST_F(QlxToolTest, AttachListAndExtractEveryKind) {
   EXPECT_EQ(Run({"attach", File(), "1", "1", FDir.filePath(QStringLiteral("docs"))}).status, 1) << "a folder embedded";
   EXPECT_EQ(Run({"attach", File(), "1", "77", data.fileName()}).status, 1) << "a missing item";
 }
+
+namespace {
+
+TEST_F(QlxToolTest, ImportsOutlinesAndFilesAndExportsAPage) {
+  const QString data = QStringLiteral(QLX_IMPORTEXPORT_DATA "/");
+  Ok({"create", File()});
+  QFile text(File(QStringLiteral("memo.txt")));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("memo line\n");
+  text.close();
+  const Result imported = Run({"import", File(), data + "keynote-2x.knt", File(QStringLiteral("missing.rtf")),
+                               data + "treepad-3x.hjt", text.fileName()});
+  // The missing file is reported and fails the run; the others are imported.
+  EXPECT_EQ(imported.status, 1);
+  EXPECT_TRUE(imported.err.contains(QStringLiteral("missing.rtf"))) << imported.err.toStdString();
+  EXPECT_EQ(imported.out, QStringLiteral("note 2\tIdeas\nnote 3\tPlain notes\nnote 4\tTr\u00E9e\nnote 5\ttreepad-3x.hjt\n"
+                                         "note 6\tImported files\nitem 6\t1\tmemo\n"));
+  EXPECT_EQ(Ok({"tree", File(), "4"}).count(u'\n'), 5);
+  EXPECT_EQ(Ok({"cat", File(), "6", "1"}), QStringLiteral("memo line\n"));
+
+  const struct {
+    const char* Format;
+    const char* Name;
+  } formats[] = {{"txt", "page.txt"}, {"rtf", "page.rtf"}, {"html", "page.html"}, {"md", "page.md"}};
+  for (const auto& f : formats) {
+    Ok({"export-page", File(), "5", "1", "--format", f.Format, File(QString::fromLatin1(f.Name))});
+    QFile out(File(QString::fromLatin1(f.Name)));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << f.Format;
+    EXPECT_TRUE(out.readAll().contains("bold")) << f.Format;
+  }
+  EXPECT_EQ(Run({"export-page", File(), "5", "1", "--format", "doc", File(QStringLiteral("x"))}).status, 64);
+}
+
+}  // namespace

@@ -90,6 +90,8 @@ QlxTool::QlxTool(QTextStream& out, QTextStream& err) : FOut(out), FErr(err) {
   add("attach", "attach FILE NOTE_ID ITEM_ID PATH [--link|--relative]", 4, 5, &QlxTool::Attach);
   add("attachments", "attachments FILE NOTE_ID ITEM_ID", 3, 3, &QlxTool::Attachments);
   add("extract", "extract FILE ATTACH_ID OUT", 3, 3, &QlxTool::Extract);
+  add("import", "import FILE SOURCE... [--note NOTE_ID]", 2, -1, &QlxTool::Import);
+  add("export-page", "export-page FILE NOTE_ID ITEM_ID --format rtf|html|md|txt OUT", 6, 6, &QlxTool::ExportPage);
   add("help", "help", 0, 0, &QlxTool::Help);
 }
 
@@ -116,7 +118,7 @@ int QlxTool::Run(const QStringList& arguments) {
   }
   const auto command = FCommands.find(arguments.front());
   const QStringList rest = arguments.mid(1);
-  if (command == FCommands.end() || rest.size() < command->second.minArgs || rest.size() > command->second.maxArgs) {
+  if (command == FCommands.end() || rest.size() < command->second.minArgs || (command->second.maxArgs >= 0 && rest.size() > command->second.maxArgs)) {
     if (command == FCommands.end()) FErr << "qlxtool: unknown command '" << arguments.front() << "'\n";
     else FErr << "usage: qlxtool " << command->second.usage << "\n";
     FErr.flush();
@@ -354,12 +356,7 @@ void QlxTool::AddItem(const QStringList& a) {
   FOut << itemID << "\n";
 }
 
-void QlxTool::Cat(const QStringList& a) {
-  const int noteID = ParseId(a[1], "NOTE_ID");
-  const int itemID = ParseId(a[2], "ITEM_ID");
-  Tdm store;
-  OpenNotes(store, a[0]);
-  RequireItem(store, noteID, itemID);
+QByteArray QlxTool::LoadPage(Tdm& store, int noteID, int itemID) {
   bool wrongItemPassword = false;
   bool noItemPassword = false;
   store.OnAskItemPassword = [&]() {
@@ -376,9 +373,19 @@ void QlxTool::Cat(const QStringList& a) {
     if (wrongItemPassword) throw ToolError{WrongPassword, QStringLiteral("incorrect password")};
     Fail(Failure, QStringLiteral("the page of item %1 could not be read").arg(itemID));
   }
-  if (!page.data().isEmpty()) {
+  return page.data();
+}
+
+void QlxTool::Cat(const QStringList& a) {
+  const int noteID = ParseId(a[1], "NOTE_ID");
+  const int itemID = ParseId(a[2], "ITEM_ID");
+  Tdm store;
+  OpenNotes(store, a[0]);
+  RequireItem(store, noteID, itemID);
+  const QByteArray page = LoadPage(store, noteID, itemID);
+  if (!page.isEmpty()) {
     bool ok = false;
-    QString plain = qlx::PagePlainText(page.data(), &ok);
+    QString plain = qlx::PagePlainText(page, &ok);
     if (!ok) Fail(Failure, QStringLiteral("the page of item %1 is damaged").arg(itemID));
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     FOut << plain;

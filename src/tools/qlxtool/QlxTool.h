@@ -44,6 +44,8 @@ class QlxTool {
   void Attach(const QStringList& a);
   void Attachments(const QStringList& a);
   void Extract(const QStringList& a);
+  void Import(const QStringList& a);
+  void ExportPage(const QStringList& a);
 
   // The file password for a notes file: asked only when the file is
   // enciphered. Fails when the file is missing or not a database file.
@@ -60,6 +62,9 @@ class QlxTool {
   // QUILLNEST_ITEM_PASSWORD or a prompt; fails when it is wrong or missing.
   void UnlockItems(Tdm& store);
   void RequireItem(Tdm& store, int noteID, int itemID);
+  // The stored page of an item (empty when it has none), deciphered with the
+  // item password from QUILLNEST_ITEM_PASSWORD or a prompt when needed.
+  QByteArray LoadPage(Tdm& store, int noteID, int itemID);
   static int ParseId(const QString& text, const char* what);
   void PrintUsage(QTextStream& to) const;
 
