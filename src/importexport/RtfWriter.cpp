@@ -369,7 +369,8 @@ void RtfDocumentWriter::WritePicture(const QTextImageFormat& AFormat) {
 }
 
 // Text with RTF's special characters escaped; characters beyond ASCII as
-// \uN with their Windows-1252 byte (or "?") for readers without Unicode.
+// \uN followed by their Windows-1252 byte (or "?") for readers without
+// Unicode.
 void RtfDocumentWriter::WriteText(QStringView AText) {
   for (const QChar c : AText) {
     const char16_t unit = c.unicode();
@@ -391,14 +392,13 @@ void RtfDocumentWriter::WriteText(QStringView AText) {
       continue;
     }
     out_ += "\\u" + QByteArray::number(int(unit > 0x7FFF ? int(unit) - 0x10000 : int(unit)));
-    if (const auto byte = RtfWindows1252Byte(c)) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out_ += "\\'";
-      out_ += kHex[*byte >> 4];
-      out_ += kHex[*byte & 15];
-    } else {
-      out_ += '?';
-    }
+    // The fallback is a hex escape even for "?": unrtf loses the character
+    // after a literal one.
+    const unsigned char fallback = RtfWindows1252Byte(c).value_or('?');
+    static constexpr char kHex[] = "0123456789abcdef";
+    out_ += "\\'";
+    out_ += kHex[fallback >> 4];
+    out_ += kHex[fallback & 15];
   }
 }
 

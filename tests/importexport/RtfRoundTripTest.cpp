@@ -61,7 +61,7 @@ TEST(RtfRoundTripTest, CharactersAreEscapedForEveryReader) {
   document.setPlainText(QStringLiteral("caf\u00e9 \u0416 \U0001F600 {a}\\b"));
   const QByteArray rtf = qlx::RtfWriter::Write(document);
   EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252")) << rtf.constData();
-  EXPECT_TRUE(rtf.contains("caf\\u233\\'e9 \\u1046? \\u-10179?\\u-8704? \\{a\\}\\\\b")) << rtf.constData();
+  EXPECT_TRUE(rtf.contains("caf\\u233\\'e9 \\u1046\\'3f \\u-10179\\'3f\\u-8704\\'3f \\{a\\}\\\\b")) << rtf.constData();
   for (const char c : rtf) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
 }
 
