@@ -290,6 +290,7 @@ class RtfParser {
   QString Run();
 
  private:
+  QString Parse();
   TGroup& Top() { return groups_.back(); }
   bool Skipping() {
     if (skipAfterUnicode_ == 0) return false;
@@ -380,6 +381,16 @@ class RtfParser {
 };
 
 QString RtfParser::Run() {
+  // One edit block for the whole document: the layout (when the document
+  // has one) and the cursors' positions are brought up to date once, at the
+  // end, instead of after every insertion.
+  cursor_.beginEditBlock();
+  const QString error = Parse();
+  cursor_.endEditBlock();
+  return error;
+}
+
+QString RtfParser::Parse() {
   groups_.emplace_back();
   for (;;) {
     const TRtfToken token = tokenizer_.Next();
