@@ -859,8 +859,13 @@ void RtfParser::AppendText(const QString& AText) {
 
 void RtfParser::FlushText() {
   if (pendingText_.isEmpty()) return;
-  // Control characters other than the tab are not text.
-  pendingText_.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
+  // Control characters other than the tab are not text, and the document's
+  // own markers for frames and objects must not come from the input.
+  pendingText_.removeIf([](QChar c) {
+    const char16_t unit = c.unicode();
+    return (unit < 0x20 && unit != u'\t') || unit == QChar::ObjectReplacementCharacter ||
+           unit == 0xFDD0 || unit == 0xFDD1;
+  });
   if (!pendingText_.isEmpty()) {
     BeginContent();
     cursor_.insertText(pendingText_, CharFormat(pendingProps_));

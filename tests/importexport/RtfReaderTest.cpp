@@ -75,7 +75,8 @@ TEST(RtfReaderTest, TextInCodePagesAndUnicode) {
        "{\\*\\unknown{nested} U}{\\footnote F}body{\\*\\bkmkend x}}",
        QStringLiteral("body")},
       {"binary data outside pictures is not text", "{\\rtf1 a\\bin3 xyzb}", QStringLiteral("ab")},
-      {"control characters are dropped", "{\\rtf1 a\\'01\\'1fb}", QStringLiteral("ab")},
+      {"control characters and the document's own markers are dropped",
+       "{\\rtf1 a\\'01\\'1fb\\u65532?\\u-560?\\u-559?c}", QStringLiteral("abc")},
   };
   for (const TTextCase& c : cases) EXPECT_EQ(PlainText(c.Rtf).toStdString(), c.Expected.toStdString()) << c.Name;
 }
