@@ -31,6 +31,8 @@ constexpr double kTwipsPerPixel = 15.0;
 // A picture whose pixels would take more memory than this is not decoded.
 constexpr qint64 kMaxPicturePixels = 50'000'000;
 constexpr int kListLevels = 9;
+// The right edge of a table cell is cut to ten times the widest page.
+constexpr int kMaxCellEdge = 316800;
 
 // What the text of a group is for.
 enum class TDest {
@@ -701,7 +703,7 @@ void RtfParser::CharacterWord(TWord AWord, const TRtfToken& AToken) {
       break;
     case TWord::AutoFit: rowAutoFit_ = on; break;
     case TWord::CellX:
-      if (rowCellX_.size() < 64) rowCellX_.push_back(param);
+      if (rowCellX_.size() < 64) rowCellX_.push_back(std::clamp(param, 0, kMaxCellEdge));
       break;
     case TWord::Cell: CellEnd(); break;
     case TWord::Row: RowEnd(); break;

@@ -30,7 +30,13 @@ constexpr double kTwipsPerPixel = 15.0;
 constexpr int kTableTwips = 9360;
 constexpr int kListLevels = 9;
 
-int Twips(double APixels) { return int(std::lround(APixels * kTwipsPerPixel)); }
+// The largest measure written; larger ones (no page is that big) are cut to
+// it, so that sums of them stay far from the integer limit.
+constexpr double kMaxTwips = 1'000'000;
+
+int Twips(double APixels) {
+  return int(std::lround(std::clamp(APixels * kTwipsPerPixel, -kMaxTwips, kMaxTwips)));
+}
 
 // A picture as RTF carries it: PNG or JPEG bytes and the pixel size.
 struct TPictureData {
@@ -186,7 +192,7 @@ void RtfDocumentWriter::WriteTable(const QTextTable* ATable) {
   for (int r = 0; r < ATable->rows(); ++r) {
     out_ += "\\trowd\\trgaph108\\trleft0";
     if (autoFit) out_ += "\\trautofit1";
-    int edge = 0;
+    qint64 edge = 0;
     for (int c = 0; c < columns; ++c) {
       if (borders)
         out_ += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -367,3 +368,24 @@ TEST(RtfReaderTest, TruncatedInputKeepsTheTextReadSoFar) {
 }
 
 }  // namespace
+
+// Inputs the fuzzer once failed on: each reads, and what it reads writes
+// RTF that reads back with the same text.
+TEST(RtfReaderTest, InputsFoundByFuzzing) {
+  const QDir folder(QStringLiteral(QLX_IMPORTEXPORT_DATA "/fuzz-found"));
+  const QStringList names = folder.entryList(QDir::Files);
+  ASSERT_FALSE(names.isEmpty());
+  for (const QString& name : names) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    QTextDocument document;
+    QString error;
+    if (!qlx::RtfReader().Read(file.readAll(), document, &error)) {
+      EXPECT_FALSE(error.isEmpty()) << name.toStdString();
+      continue;
+    }
+    QTextDocument again;
+    ASSERT_TRUE(qlx::RtfReader().Read(qlx::RtfWriter::Write(document), again, &error)) << name.toStdString();
+    EXPECT_EQ(again.toPlainText(), document.toPlainText()) << name.toStdString();
+  }
+}

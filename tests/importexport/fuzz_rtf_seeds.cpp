@@ -1,6 +1,7 @@
 // Writes the seed corpus of the RTF fuzzer into the given folder: the
-// writer's output for the page samples and random documents, and the RTF
-// fixtures of the tests (files written by other programs).
+// writer's output for the page samples and random documents, the RTF
+// fixtures of the tests (files written by other programs) and the inputs the
+// fuzzer once failed on.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -40,10 +41,12 @@ int main(int argc, char** argv) {
   QTextDocument rich;
   qlx::rtftest::BuildRichDocument(rich);
   ok &= save(QStringLiteral("rich"), qlx::RtfWriter::Write(rich));
-  const QDir fixtures(QStringLiteral(QLX_IMPORTEXPORT_DATA));
-  for (const QString& name : fixtures.entryList({QStringLiteral("*.rtf")}, QDir::Files)) {
-    QFile file(fixtures.filePath(name));
-    ok &= file.open(QIODevice::ReadOnly) && save(name, file.readAll());
+  for (const char* subfolder : {"", "/fuzz-found"}) {
+    const QDir fixtures(QStringLiteral(QLX_IMPORTEXPORT_DATA) + QLatin1StringView(subfolder));
+    for (const QString& name : fixtures.entryList({QStringLiteral("*.rtf")}, QDir::Files)) {
+      QFile file(fixtures.filePath(name));
+      ok &= file.open(QIODevice::ReadOnly) && save(name, file.readAll());
+    }
   }
   return ok ? 0 : 1;
 }
