@@ -14,23 +14,20 @@
 #include <array>
 #include <map>
 #include <optional>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "editor/PageCheckpoints.h"
 #include "importexport/RtfCodePages.h"
+#include "importexport/RtfKeywords.h"
+#include "importexport/RtfLists.h"
 #include "importexport/RtfTokenizer.h"
 
 namespace qlx {
 
 namespace {
 
-// RTF measures in twips; the document measures in pixels of 96 per inch.
-constexpr double kTwipsPerPixel = 15.0;
 // A picture whose pixels would take more memory than this is not decoded.
 constexpr qint64 kMaxPicturePixels = 50'000'000;
-constexpr int kListLevels = 9;
 // The right edge of a table cell is cut to ten times the widest page.
 constexpr int kMaxCellEdge = 316800;
 
@@ -99,7 +96,7 @@ struct TListLevel {
 
 struct TListDef {
   int Id = 0;
-  std::array<TListLevel, kListLevels> Levels;
+  std::array<TListLevel, kRtfListLevels> Levels;
   int LevelCount = 0;
 };
 
@@ -116,121 +113,6 @@ struct TField {
   QString Link;
 };
 
-enum class TWord {
-  // destinations
-  FontTable, ColorTable, Picture, FieldInstruction, FieldResult, Field, BookmarkStart,
-  ListTable, ListOverrideTable, LevelText, OldList, SkipDest, KeepDest,
-  // document and fonts
-  Ansi, Mac, Pc, Pca, AnsiCodePage, Font, Charset, CodePage, Red, Green, Blue,
-  // characters
-  FontSize, Bold, Italic, Underline, UnderlineDotted, UnderlineDashed, UnderlineWave, UnderlineNone,
-  Strike, Hidden, ForeColor, BackColor, Highlight, Super, Sub, NoSuperSub, Plain,
-  Unicode, UnicodeSkip,
-  // paragraphs
-  Pard, Par, AlignLeft, AlignCenter, AlignRight, AlignJustify, LeftIndent, RightIndent,
-  FirstIndent, SpaceBefore, SpaceAfter, InTable, ListOverride, ListLevel,
-  RowDefaults, AutoFit, CellX, Cell, Row, NestCell, NestRow,
-  // special characters
-  Line, Tab, EmDash, EnDash, EmSpace, EnSpace, Bullet, LeftQuote, RightQuote, LeftDoubleQuote,
-  RightDoubleQuote, ZeroWidthJoiner, ZeroWidthNonJoiner,
-  // pictures
-  PictureWidth, PictureHeight, PictureGoalWidth, PictureGoalHeight, PictureScaleX, PictureScaleY,
-  PngBlip, JpegBlip, OtherPicture,
-  // list tables and old lists
-  List, ListId, ListLevelDef, LevelNumberFormat, ListOverrideDef,
-  OldLevel, OldBullet, OldBody, OldDecimal, OldUpperLetter, OldLowerLetter, OldUpperRoman,
-  OldLowerRoman,
-};
-
-const std::unordered_map<std::string_view, TWord>& Words() {
-  static const std::unordered_map<std::string_view, TWord> words = {
-      {"fonttbl", TWord::FontTable}, {"colortbl", TWord::ColorTable}, {"pict", TWord::Picture},
-      {"fldinst", TWord::FieldInstruction}, {"fldrslt", TWord::FieldResult},
-      {"field", TWord::Field}, {"bkmkstart", TWord::BookmarkStart},
-      {"listtable", TWord::ListTable}, {"listoverridetable", TWord::ListOverrideTable},
-      {"leveltext", TWord::LevelText}, {"pn", TWord::OldList},
-      {"shppict", TWord::KeepDest}, {"shprslt", TWord::KeepDest}, {"result", TWord::KeepDest},
-      {"stylesheet", TWord::SkipDest}, {"info", TWord::SkipDest}, {"pntext", TWord::SkipDest},
-      {"listtext", TWord::SkipDest}, {"nonshppict", TWord::SkipDest},
-      {"header", TWord::SkipDest}, {"headerl", TWord::SkipDest}, {"headerr", TWord::SkipDest},
-      {"headerf", TWord::SkipDest}, {"footer", TWord::SkipDest}, {"footerl", TWord::SkipDest},
-      {"footerr", TWord::SkipDest}, {"footerf", TWord::SkipDest},
-      {"footnote", TWord::SkipDest}, {"xe", TWord::SkipDest}, {"tc", TWord::SkipDest},
-      {"txe", TWord::SkipDest}, {"rxe", TWord::SkipDest}, {"filetbl", TWord::SkipDest},
-      {"revtbl", TWord::SkipDest}, {"levelnumbers", TWord::SkipDest},
-      {"listname", TWord::SkipDest}, {"pntxta", TWord::SkipDest}, {"pntxtb", TWord::SkipDest},
-      {"annotation", TWord::SkipDest}, {"atnid", TWord::SkipDest},
-      {"atnauthor", TWord::SkipDest}, {"objdata", TWord::SkipDest},
-      {"ansi", TWord::Ansi}, {"mac", TWord::Mac}, {"pc", TWord::Pc}, {"pca", TWord::Pca},
-      {"ansicpg", TWord::AnsiCodePage}, {"f", TWord::Font}, {"fcharset", TWord::Charset},
-      {"cpg", TWord::CodePage}, {"red", TWord::Red}, {"green", TWord::Green},
-      {"blue", TWord::Blue},
-      {"fs", TWord::FontSize}, {"b", TWord::Bold}, {"i", TWord::Italic},
-      {"ul", TWord::Underline}, {"ulw", TWord::Underline}, {"uldb", TWord::Underline},
-      {"ulth", TWord::Underline}, {"uld", TWord::UnderlineDotted},
-      {"ulthd", TWord::UnderlineDotted}, {"uldash", TWord::UnderlineDashed},
-      {"uldashd", TWord::UnderlineDashed}, {"uldashdd", TWord::UnderlineDashed},
-      {"ulthdash", TWord::UnderlineDashed}, {"ulwave", TWord::UnderlineWave},
-      {"ulhwave", TWord::UnderlineWave}, {"ululdbwave", TWord::UnderlineWave},
-      {"ulnone", TWord::UnderlineNone}, {"strike", TWord::Strike}, {"striked", TWord::Strike},
-      {"v", TWord::Hidden}, {"cf", TWord::ForeColor}, {"cb", TWord::BackColor},
-      {"chcbpat", TWord::BackColor}, {"highlight", TWord::Highlight}, {"super", TWord::Super},
-      {"sub", TWord::Sub}, {"nosupersub", TWord::NoSuperSub}, {"plain", TWord::Plain},
-      {"u", TWord::Unicode}, {"uc", TWord::UnicodeSkip},
-      {"pard", TWord::Pard}, {"par", TWord::Par}, {"page", TWord::Par}, {"sect", TWord::Par},
-      {"ql", TWord::AlignLeft}, {"qc", TWord::AlignCenter}, {"qr", TWord::AlignRight},
-      {"qj", TWord::AlignJustify}, {"qd", TWord::AlignJustify},
-      {"li", TWord::LeftIndent}, {"lin", TWord::LeftIndent}, {"ri", TWord::RightIndent},
-      {"rin", TWord::RightIndent}, {"fi", TWord::FirstIndent}, {"sb", TWord::SpaceBefore},
-      {"sa", TWord::SpaceAfter}, {"intbl", TWord::InTable}, {"ls", TWord::ListOverride},
-      {"ilvl", TWord::ListLevel}, {"trowd", TWord::RowDefaults}, {"trautofit", TWord::AutoFit}, {"cellx", TWord::CellX},
-      {"cell", TWord::Cell}, {"row", TWord::Row}, {"nestcell", TWord::NestCell},
-      {"nestrow", TWord::NestRow},
-      {"line", TWord::Line}, {"tab", TWord::Tab}, {"emdash", TWord::EmDash},
-      {"endash", TWord::EnDash}, {"emspace", TWord::EmSpace}, {"enspace", TWord::EnSpace},
-      {"qmspace", TWord::EnSpace}, {"bullet", TWord::Bullet}, {"lquote", TWord::LeftQuote},
-      {"rquote", TWord::RightQuote}, {"ldblquote", TWord::LeftDoubleQuote},
-      {"rdblquote", TWord::RightDoubleQuote}, {"zwj", TWord::ZeroWidthJoiner},
-      {"zwnj", TWord::ZeroWidthNonJoiner},
-      {"picw", TWord::PictureWidth}, {"pich", TWord::PictureHeight},
-      {"picwgoal", TWord::PictureGoalWidth}, {"pichgoal", TWord::PictureGoalHeight},
-      {"picscalex", TWord::PictureScaleX}, {"picscaley", TWord::PictureScaleY},
-      {"pngblip", TWord::PngBlip}, {"jpegblip", TWord::JpegBlip},
-      {"emfblip", TWord::OtherPicture}, {"wmetafile", TWord::OtherPicture},
-      {"macpict", TWord::OtherPicture}, {"pmmetafile", TWord::OtherPicture},
-      {"dibitmap", TWord::OtherPicture}, {"wbitmap", TWord::OtherPicture},
-      {"list", TWord::List}, {"listid", TWord::ListId}, {"listlevel", TWord::ListLevelDef},
-      {"levelnfc", TWord::LevelNumberFormat}, {"levelnfcn", TWord::LevelNumberFormat},
-      {"listoverride", TWord::ListOverrideDef},
-      {"pnlvl", TWord::OldLevel}, {"pnlvlblt", TWord::OldBullet}, {"pnlvlbody", TWord::OldBody},
-      {"pndec", TWord::OldDecimal}, {"pnucltr", TWord::OldUpperLetter},
-      {"pnlcltr", TWord::OldLowerLetter}, {"pnucrm", TWord::OldUpperRoman},
-      {"pnlcrm", TWord::OldLowerRoman},
-  };
-  return words;
-}
-
-bool IsDestination(TWord AWord) { return AWord <= TWord::KeepDest; }
-
-// The list style of a \levelnfc number format; bullets take their shape from
-// the marker character.
-QTextListFormat::Style ListStyle(int ANumberFormat, const QString& ALevelText) {
-  switch (ANumberFormat) {
-    case 1: return QTextListFormat::ListUpperRoman;
-    case 2: return QTextListFormat::ListLowerRoman;
-    case 3: return QTextListFormat::ListUpperAlpha;
-    case 4: return QTextListFormat::ListLowerAlpha;
-    case 23:
-    case 255: {
-      const char16_t marker = ALevelText.size() > 1 ? ALevelText.at(1).unicode() : u'\x2022';
-      if (marker == u'o' || marker == u'\x25E6' || marker == u'\xF06F') return QTextListFormat::ListCircle;
-      if (marker == u'\xF0A7' || marker == u'\x25AA' || marker == u'\x25A0' || marker == u'\xF0A8')
-        return QTextListFormat::ListSquare;
-      return QTextListFormat::ListDisc;
-    }
-    default: return QTextListFormat::ListDecimal;
-  }
-}
 
 // The target of a HYPERLINK field instruction ("#name" for \l "name"), empty
 // for every other field.
@@ -304,10 +186,10 @@ class RtfParser {
   void EndGroup();
   void CompleteDestination(const TGroup& AEnded);
   void ControlWord(const TRtfToken& AToken);
-  void DestinationWord(TWord AWord);
-  void PictureWord(TWord AWord, int AParam);
-  void ListWord(TWord AWord, int AParam);
-  void CharacterWord(TWord AWord, const TRtfToken& AToken);
+  void DestinationWord(TRtfWord AWord);
+  void PictureWord(TRtfWord AWord, int AParam);
+  void ListWord(TRtfWord AWord, int AParam);
+  void CharacterWord(TRtfWord AWord, const TRtfToken& AToken);
   void ControlSymbol(char ASymbol);
   void TextBytes(QByteArrayView ABytes);
   void PictureBytes(QByteArrayView ABytes, bool AHex);
@@ -496,8 +378,8 @@ void RtfParser::ControlWord(const TRtfToken& AToken) {
   TGroup& group = Top();
   const bool star = group.StarPending;
   group.StarPending = false;
-  const auto found = Words().find(std::string_view(AToken.Word.data(), size_t(AToken.Word.size())));
-  if (found == Words().end()) {
+  const std::optional<TRtfWord> found = RtfKeyword(AToken.Word);
+  if (!found) {
     if (star) {
       group.Dest = TDest::Skip;
     } else if (!Skipping() && group.Dest == TDest::FieldInstruction && AToken.Word.size() == 1) {
@@ -506,8 +388,8 @@ void RtfParser::ControlWord(const TRtfToken& AToken) {
     }
     return;
   }
-  const TWord word = found->second;
-  if (IsDestination(word)) {
+  const TRtfWord word = *found;
+  if (IsRtfDestination(word)) {
     DestinationWord(word);
     return;
   }
@@ -515,26 +397,26 @@ void RtfParser::ControlWord(const TRtfToken& AToken) {
     group.Dest = TDest::Skip;
     return;
   }
-  if (word != TWord::Unicode && Skipping()) return;
+  if (word != TRtfWord::Unicode && Skipping()) return;
   const int param = AToken.Param;
   switch (group.Dest) {
     case TDest::FontTable:
-      if (word == TWord::Font) {
+      if (word == TRtfWord::Font) {
         fontBeingDefined_ = param;
         fonts_[param];
         fontName_.clear();
-      } else if (word == TWord::Charset) {
+      } else if (word == TRtfWord::Charset) {
         fonts_[fontBeingDefined_].CodePage = RtfCharsetCodePage(param);
-      } else if (word == TWord::CodePage) {
+      } else if (word == TRtfWord::CodePage) {
         fonts_[fontBeingDefined_].CodePage = param;
-      } else if (word == TWord::Unicode) {
+      } else if (word == TRtfWord::Unicode) {
         CharacterWord(word, AToken);
       }
       return;
     case TDest::ColorTable:
-      if (word == TWord::Red) red_ = std::clamp(param, 0, 255);
-      else if (word == TWord::Green) green_ = std::clamp(param, 0, 255);
-      else if (word == TWord::Blue) blue_ = std::clamp(param, 0, 255);
+      if (word == TRtfWord::Red) red_ = std::clamp(param, 0, 255);
+      else if (word == TRtfWord::Green) green_ = std::clamp(param, 0, 255);
+      else if (word == TRtfWord::Blue) blue_ = std::clamp(param, 0, 255);
       else return;
       colorGiven_ = true;
       return;
@@ -550,96 +432,96 @@ void RtfParser::ControlWord(const TRtfToken& AToken) {
       CharacterWord(word, AToken);
       return;
     default:  // the text of a name or field instruction: characters only
-      if (word == TWord::Unicode || (word >= TWord::Line && word <= TWord::ZeroWidthNonJoiner))
+      if (word == TRtfWord::Unicode || (word >= TRtfWord::Line && word <= TRtfWord::ZeroWidthNonJoiner))
         CharacterWord(word, AToken);
   }
 }
 
-void RtfParser::DestinationWord(TWord AWord) {
+void RtfParser::DestinationWord(TRtfWord AWord) {
   TGroup& group = Top();
   auto start = [&](TDest ADest) {
     group.Dest = ADest;
     group.OwnsDest = true;
   };
   switch (AWord) {
-    case TWord::FontTable: start(TDest::FontTable); break;
-    case TWord::ColorTable: start(TDest::ColorTable); break;
-    case TWord::Picture:
+    case TRtfWord::FontTable: start(TDest::FontTable); break;
+    case TRtfWord::ColorTable: start(TDest::ColorTable); break;
+    case TRtfWord::Picture:
       start(TDest::Picture);
       picture_ = {};
       break;
-    case TWord::FieldInstruction:
+    case TRtfWord::FieldInstruction:
       if (fields_.empty()) {
         group.Dest = TDest::Skip;
       } else {
         start(TDest::FieldInstruction);
       }
       break;
-    case TWord::FieldResult:
+    case TRtfWord::FieldResult:
       if (!fields_.empty() && !fields_.back().Link.isEmpty()) group.Char.Link = fields_.back().Link;
       break;
-    case TWord::Field:
+    case TRtfWord::Field:
       fields_.emplace_back();
       group.OwnsField = true;
       break;
-    case TWord::BookmarkStart:
+    case TRtfWord::BookmarkStart:
       start(TDest::Bookmark);
       bookmarkName_.clear();
       break;
-    case TWord::ListTable: start(TDest::ListTable); break;
-    case TWord::ListOverrideTable: start(TDest::ListOverrideTable); break;
-    case TWord::LevelText:
+    case TRtfWord::ListTable: start(TDest::ListTable); break;
+    case TRtfWord::ListOverrideTable: start(TDest::ListOverrideTable); break;
+    case TRtfWord::LevelText:
       start(group.Dest == TDest::ListTable ? TDest::LevelText : TDest::Skip);
       levelText_.clear();
       break;
-    case TWord::OldList: start(TDest::OldList); break;
-    case TWord::SkipDest: group.Dest = TDest::Skip; break;
+    case TRtfWord::OldList: start(TDest::OldList); break;
+    case TRtfWord::SkipDest: group.Dest = TDest::Skip; break;
     default: break;  // a group whose content is document text
   }
 }
 
-void RtfParser::PictureWord(TWord AWord, int AParam) {
+void RtfParser::PictureWord(TRtfWord AWord, int AParam) {
   switch (AWord) {
-    case TWord::PictureWidth: picture_.Width = AParam; break;
-    case TWord::PictureHeight: picture_.Height = AParam; break;
-    case TWord::PictureGoalWidth: picture_.GoalWidth = AParam; break;
-    case TWord::PictureGoalHeight: picture_.GoalHeight = AParam; break;
-    case TWord::PictureScaleX: picture_.ScaleX = AParam; break;
-    case TWord::PictureScaleY: picture_.ScaleY = AParam; break;
-    case TWord::PngBlip: picture_.Kind = TPicture::TKind::Png; break;
-    case TWord::JpegBlip: picture_.Kind = TPicture::TKind::Jpeg; break;
-    case TWord::OtherPicture: picture_.Kind = TPicture::TKind::Other; break;
+    case TRtfWord::PictureWidth: picture_.Width = AParam; break;
+    case TRtfWord::PictureHeight: picture_.Height = AParam; break;
+    case TRtfWord::PictureGoalWidth: picture_.GoalWidth = AParam; break;
+    case TRtfWord::PictureGoalHeight: picture_.GoalHeight = AParam; break;
+    case TRtfWord::PictureScaleX: picture_.ScaleX = AParam; break;
+    case TRtfWord::PictureScaleY: picture_.ScaleY = AParam; break;
+    case TRtfWord::PngBlip: picture_.Kind = TPicture::TKind::Png; break;
+    case TRtfWord::JpegBlip: picture_.Kind = TPicture::TKind::Jpeg; break;
+    case TRtfWord::OtherPicture: picture_.Kind = TPicture::TKind::Other; break;
     default: break;
   }
 }
 
-void RtfParser::ListWord(TWord AWord, int AParam) {
+void RtfParser::ListWord(TRtfWord AWord, int AParam) {
   if (Top().Dest == TDest::ListOverrideTable) {
-    if (AWord == TWord::ListOverrideDef) {
+    if (AWord == TRtfWord::ListOverrideDef) {
       if (overrideOpen_) listOverrides_[overrideLs_] = overrideListId_;
       overrideOpen_ = true;
       overrideLs_ = overrideListId_ = 0;
-    } else if (AWord == TWord::ListId) {
+    } else if (AWord == TRtfWord::ListId) {
       overrideListId_ = AParam;
-    } else if (AWord == TWord::ListOverride) {
+    } else if (AWord == TRtfWord::ListOverride) {
       overrideLs_ = AParam;
     }
     return;
   }
-  if (AWord == TWord::List) {
+  if (AWord == TRtfWord::List) {
     listDefs_.emplace_back();
   } else if (listDefs_.empty()) {
     return;
-  } else if (AWord == TWord::ListId) {
+  } else if (AWord == TRtfWord::ListId) {
     listDefs_.back().Id = AParam;
-  } else if (AWord == TWord::ListLevelDef) {
-    listDefs_.back().LevelCount = std::min(listDefs_.back().LevelCount + 1, kListLevels);
-  } else if (AWord == TWord::LevelNumberFormat && listDefs_.back().LevelCount > 0) {
+  } else if (AWord == TRtfWord::ListLevelDef) {
+    listDefs_.back().LevelCount = std::min(listDefs_.back().LevelCount + 1, kRtfListLevels);
+  } else if (AWord == TRtfWord::LevelNumberFormat && listDefs_.back().LevelCount > 0) {
     listDefs_.back().Levels[listDefs_.back().LevelCount - 1].NumberFormat = AParam;
   }
 }
 
-void RtfParser::CharacterWord(TWord AWord, const TRtfToken& AToken) {
+void RtfParser::CharacterWord(TRtfWord AWord, const TRtfToken& AToken) {
   TGroup& group = Top();
   TCharProps& chars = group.Char;
   TParaProps& para = group.Para;
@@ -647,98 +529,98 @@ void RtfParser::CharacterWord(TWord AWord, const TRtfToken& AToken) {
   const bool on = !AToken.HasParam || param != 0;
   auto twips = [&](int& AField) { AField = std::clamp(param, -31680, 31680); };
   switch (AWord) {
-    case TWord::Ansi: documentCodePage_ = 1252; break;
-    case TWord::Mac: documentCodePage_ = 10000; break;
-    case TWord::Pc: documentCodePage_ = 437; break;
-    case TWord::Pca: documentCodePage_ = 850; break;
-    case TWord::AnsiCodePage: if (param > 0) documentCodePage_ = param; break;
-    case TWord::Font: chars.Font = param; break;
-    case TWord::FontSize: chars.HalfPoints = std::clamp(param, 0, 3276); break;
-    case TWord::Bold: chars.Bold = on; break;
-    case TWord::Italic: chars.Italic = on; break;
-    case TWord::Underline: chars.Underline = on ? TUnderline::Single : TUnderline::None; break;
-    case TWord::UnderlineDotted: chars.Underline = on ? TUnderline::Dotted : TUnderline::None; break;
-    case TWord::UnderlineDashed: chars.Underline = on ? TUnderline::Dashed : TUnderline::None; break;
-    case TWord::UnderlineWave: chars.Underline = on ? TUnderline::Wave : TUnderline::None; break;
-    case TWord::UnderlineNone: chars.Underline = TUnderline::None; break;
-    case TWord::Strike: chars.Strike = on; break;
-    case TWord::Hidden: chars.Hidden = on; break;
-    case TWord::ForeColor: chars.Foreground = param; break;
-    case TWord::BackColor: chars.Background = param; break;
-    case TWord::Highlight: chars.Background = param == 0 ? -1 : param; break;
-    case TWord::Super: chars.Vertical = TVertical::Super; break;
-    case TWord::Sub: chars.Vertical = TVertical::Sub; break;
-    case TWord::NoSuperSub: chars.Vertical = TVertical::Normal; break;
-    case TWord::Plain: {
+    case TRtfWord::Ansi: documentCodePage_ = 1252; break;
+    case TRtfWord::Mac: documentCodePage_ = 10000; break;
+    case TRtfWord::Pc: documentCodePage_ = 437; break;
+    case TRtfWord::Pca: documentCodePage_ = 850; break;
+    case TRtfWord::AnsiCodePage: if (param > 0) documentCodePage_ = param; break;
+    case TRtfWord::Font: chars.Font = param; break;
+    case TRtfWord::FontSize: chars.HalfPoints = std::clamp(param, 0, 3276); break;
+    case TRtfWord::Bold: chars.Bold = on; break;
+    case TRtfWord::Italic: chars.Italic = on; break;
+    case TRtfWord::Underline: chars.Underline = on ? TUnderline::Single : TUnderline::None; break;
+    case TRtfWord::UnderlineDotted: chars.Underline = on ? TUnderline::Dotted : TUnderline::None; break;
+    case TRtfWord::UnderlineDashed: chars.Underline = on ? TUnderline::Dashed : TUnderline::None; break;
+    case TRtfWord::UnderlineWave: chars.Underline = on ? TUnderline::Wave : TUnderline::None; break;
+    case TRtfWord::UnderlineNone: chars.Underline = TUnderline::None; break;
+    case TRtfWord::Strike: chars.Strike = on; break;
+    case TRtfWord::Hidden: chars.Hidden = on; break;
+    case TRtfWord::ForeColor: chars.Foreground = param; break;
+    case TRtfWord::BackColor: chars.Background = param; break;
+    case TRtfWord::Highlight: chars.Background = param == 0 ? -1 : param; break;
+    case TRtfWord::Super: chars.Vertical = TVertical::Super; break;
+    case TRtfWord::Sub: chars.Vertical = TVertical::Sub; break;
+    case TRtfWord::NoSuperSub: chars.Vertical = TVertical::Normal; break;
+    case TRtfWord::Plain: {
       const QString link = chars.Link;
       chars = TCharProps{};
       chars.Link = link;
       break;
     }
-    case TWord::Unicode: {
+    case TRtfWord::Unicode: {
       if (group.Dest == TDest::Picture) break;
       const char16_t unit = static_cast<char16_t>(param < 0 ? param + 65536 : param);
       Characters(QString(QChar(unit)));
       skipAfterUnicode_ = group.UnicodeSkip;
       break;
     }
-    case TWord::UnicodeSkip: group.UnicodeSkip = std::clamp(param, 0, 16); break;
-    case TWord::Pard: para = TParaProps{}; break;
-    case TWord::Par: ParagraphEnd(); break;
-    case TWord::AlignLeft: para.Align = Qt::AlignLeft; break;
-    case TWord::AlignCenter: para.Align = Qt::AlignHCenter; break;
-    case TWord::AlignRight: para.Align = Qt::AlignRight; break;
-    case TWord::AlignJustify: para.Align = Qt::AlignJustify; break;
-    case TWord::LeftIndent: twips(para.Left); break;
-    case TWord::RightIndent: twips(para.Right); break;
-    case TWord::FirstIndent: twips(para.First); break;
-    case TWord::SpaceBefore: twips(para.Before); break;
-    case TWord::SpaceAfter: twips(para.After); break;
-    case TWord::InTable: para.InTable = on; break;
-    case TWord::ListOverride: para.ListOverride = param; break;
-    case TWord::ListLevel: para.ListLevel = std::clamp(param, 0, kListLevels - 1); break;
-    case TWord::RowDefaults:
+    case TRtfWord::UnicodeSkip: group.UnicodeSkip = std::clamp(param, 0, 16); break;
+    case TRtfWord::Pard: para = TParaProps{}; break;
+    case TRtfWord::Par: ParagraphEnd(); break;
+    case TRtfWord::AlignLeft: para.Align = Qt::AlignLeft; break;
+    case TRtfWord::AlignCenter: para.Align = Qt::AlignHCenter; break;
+    case TRtfWord::AlignRight: para.Align = Qt::AlignRight; break;
+    case TRtfWord::AlignJustify: para.Align = Qt::AlignJustify; break;
+    case TRtfWord::LeftIndent: twips(para.Left); break;
+    case TRtfWord::RightIndent: twips(para.Right); break;
+    case TRtfWord::FirstIndent: twips(para.First); break;
+    case TRtfWord::SpaceBefore: twips(para.Before); break;
+    case TRtfWord::SpaceAfter: twips(para.After); break;
+    case TRtfWord::InTable: para.InTable = on; break;
+    case TRtfWord::ListOverride: para.ListOverride = param; break;
+    case TRtfWord::ListLevel: para.ListLevel = std::clamp(param, 0, kRtfListLevels - 1); break;
+    case TRtfWord::RowDefaults:
       rowCellX_.clear();
       rowAutoFit_ = false;
       break;
-    case TWord::AutoFit: rowAutoFit_ = on; break;
-    case TWord::CellX:
+    case TRtfWord::AutoFit: rowAutoFit_ = on; break;
+    case TRtfWord::CellX:
       if (rowCellX_.size() < 64) rowCellX_.push_back(std::clamp(param, 0, kMaxCellEdge));
       break;
-    case TWord::Cell: CellEnd(); break;
-    case TWord::Row: RowEnd(); break;
-    case TWord::NestCell: Characters(QStringLiteral("\t")); break;
-    case TWord::NestRow: Characters(QString(QChar::LineSeparator)); break;
-    case TWord::Line: Characters(QString(QChar::LineSeparator)); break;
-    case TWord::Tab: Characters(QStringLiteral("\t")); break;
-    case TWord::EmDash: Characters(QString(QChar(0x2014))); break;
-    case TWord::EnDash: Characters(QString(QChar(0x2013))); break;
-    case TWord::EmSpace: Characters(QString(QChar(0x2003))); break;
-    case TWord::EnSpace: Characters(QString(QChar(0x2002))); break;
-    case TWord::Bullet: Characters(QString(QChar(0x2022))); break;
-    case TWord::LeftQuote: Characters(QString(QChar(0x2018))); break;
-    case TWord::RightQuote: Characters(QString(QChar(0x2019))); break;
-    case TWord::LeftDoubleQuote: Characters(QString(QChar(0x201C))); break;
-    case TWord::RightDoubleQuote: Characters(QString(QChar(0x201D))); break;
-    case TWord::ZeroWidthJoiner: Characters(QString(QChar(0x200D))); break;
-    case TWord::ZeroWidthNonJoiner: Characters(QString(QChar(0x200C))); break;
-    case TWord::OldLevel:
-      para.OldListLevel = std::clamp(param, 1, kListLevels);
+    case TRtfWord::Cell: CellEnd(); break;
+    case TRtfWord::Row: RowEnd(); break;
+    case TRtfWord::NestCell: Characters(QStringLiteral("\t")); break;
+    case TRtfWord::NestRow: Characters(QString(QChar::LineSeparator)); break;
+    case TRtfWord::Line: Characters(QString(QChar::LineSeparator)); break;
+    case TRtfWord::Tab: Characters(QStringLiteral("\t")); break;
+    case TRtfWord::EmDash: Characters(QString(QChar(0x2014))); break;
+    case TRtfWord::EnDash: Characters(QString(QChar(0x2013))); break;
+    case TRtfWord::EmSpace: Characters(QString(QChar(0x2003))); break;
+    case TRtfWord::EnSpace: Characters(QString(QChar(0x2002))); break;
+    case TRtfWord::Bullet: Characters(QString(QChar(0x2022))); break;
+    case TRtfWord::LeftQuote: Characters(QString(QChar(0x2018))); break;
+    case TRtfWord::RightQuote: Characters(QString(QChar(0x2019))); break;
+    case TRtfWord::LeftDoubleQuote: Characters(QString(QChar(0x201C))); break;
+    case TRtfWord::RightDoubleQuote: Characters(QString(QChar(0x201D))); break;
+    case TRtfWord::ZeroWidthJoiner: Characters(QString(QChar(0x200D))); break;
+    case TRtfWord::ZeroWidthNonJoiner: Characters(QString(QChar(0x200C))); break;
+    case TRtfWord::OldLevel:
+      para.OldListLevel = std::clamp(param, 1, kRtfListLevels);
       if (para.OldListStyle == QTextListFormat::ListDisc) para.OldListStyle = QTextListFormat::ListDecimal;
       break;
-    case TWord::OldBullet:
+    case TRtfWord::OldBullet:
       para.OldListLevel = 1;
       para.OldListStyle = QTextListFormat::ListDisc;
       break;
-    case TWord::OldBody:
+    case TRtfWord::OldBody:
       para.OldListLevel = 1;
       if (para.OldListStyle == QTextListFormat::ListDisc) para.OldListStyle = QTextListFormat::ListDecimal;
       break;
-    case TWord::OldDecimal: para.OldListStyle = QTextListFormat::ListDecimal; break;
-    case TWord::OldUpperLetter: para.OldListStyle = QTextListFormat::ListUpperAlpha; break;
-    case TWord::OldLowerLetter: para.OldListStyle = QTextListFormat::ListLowerAlpha; break;
-    case TWord::OldUpperRoman: para.OldListStyle = QTextListFormat::ListUpperRoman; break;
-    case TWord::OldLowerRoman: para.OldListStyle = QTextListFormat::ListLowerRoman; break;
+    case TRtfWord::OldDecimal: para.OldListStyle = QTextListFormat::ListDecimal; break;
+    case TRtfWord::OldUpperLetter: para.OldListStyle = QTextListFormat::ListUpperAlpha; break;
+    case TRtfWord::OldLowerLetter: para.OldListStyle = QTextListFormat::ListLowerAlpha; break;
+    case TRtfWord::OldUpperRoman: para.OldListStyle = QTextListFormat::ListUpperRoman; break;
+    case TRtfWord::OldLowerRoman: para.OldListStyle = QTextListFormat::ListLowerRoman; break;
     default: break;
   }
 }
@@ -971,7 +853,7 @@ void RtfParser::ApplyColumnWidths() {
   QList<QTextLength> widths;
   int left = 0;
   for (const int edge : edges) {
-    widths << QTextLength(QTextLength::FixedLength, std::max(1.0, (edge - left) / kTwipsPerPixel));
+    widths << QTextLength(QTextLength::FixedLength, std::max(1.0, (edge - left) / kRtfTwipsPerPixel));
     left = edge;
   }
   QTextTableFormat format = table_->format();
@@ -983,13 +865,13 @@ void RtfParser::ApplyParagraphFormat() {
   const TParaProps& props = Top().Para;
   QTextBlockFormat format;
   if (props.Align != Qt::AlignLeft) format.setAlignment(props.Align);
-  if (props.Before != 0) format.setTopMargin(props.Before / kTwipsPerPixel);
-  if (props.After != 0) format.setBottomMargin(props.After / kTwipsPerPixel);
-  if (props.Right != 0) format.setRightMargin(props.Right / kTwipsPerPixel);
+  if (props.Before != 0) format.setTopMargin(props.Before / kRtfTwipsPerPixel);
+  if (props.After != 0) format.setBottomMargin(props.After / kRtfTwipsPerPixel);
+  if (props.Right != 0) format.setRightMargin(props.Right / kRtfTwipsPerPixel);
   const bool inList = props.ListOverride > 0 || props.OldListLevel > 0;
   if (!inList) {  // a list paragraph takes its indent from the list
-    if (props.Left != 0) format.setLeftMargin(props.Left / kTwipsPerPixel);
-    if (props.First != 0) format.setTextIndent(props.First / kTwipsPerPixel);
+    if (props.Left != 0) format.setLeftMargin(props.Left / kRtfTwipsPerPixel);
+    if (props.First != 0) format.setTextIndent(props.First / kRtfTwipsPerPixel);
   }
   if (!pendingBookmark_.isEmpty()) {
     format.setProperty(kCheckpointProperty, pendingBookmark_);
@@ -1012,7 +894,7 @@ void RtfParser::AddToList(const TParaProps& AProps) {
       for (const TListDef& candidate : listDefs_)
         if (listId != listOverrides_.end() && candidate.Id == listId->second) def = &candidate;
       const QTextListFormat::Style style =
-          def ? ListStyle(def->Levels[AProps.ListLevel].NumberFormat, def->Levels[AProps.ListLevel].Text)
+          def ? RtfListStyle(def->Levels[AProps.ListLevel].NumberFormat, def->Levels[AProps.ListLevel].Text)
               : QTextListFormat::ListDisc;
       list = MakeList(style, AProps.ListLevel + 1);
     }
@@ -1051,7 +933,7 @@ void RtfParser::InsertPicture() {
   }
   auto extent = [](int AGoal, int AScale, int ANatural) {
     const double scale = (AScale > 0 ? AScale : 100) / 100.0;
-    const double size = AGoal > 0 ? AGoal / kTwipsPerPixel * scale : ANatural * scale;
+    const double size = AGoal > 0 ? AGoal / kRtfTwipsPerPixel * scale : ANatural * scale;
     return std::clamp(size, 1.0, 20000.0);
   };
   QTextImageFormat format;

@@ -18,24 +18,24 @@
 
 #include "editor/PageCheckpoints.h"
 #include "importexport/RtfCodePages.h"
+#include "importexport/RtfLists.h"
 
 namespace qlx {
 
 namespace {
 
-// RTF measures in twips; the document measures in pixels of 96 per inch.
-constexpr double kTwipsPerPixel = 15.0;
 // The width a table spreads over when its columns give no fixed width: the
 // text width of a letter page with one-inch margins.
 constexpr int kTableTwips = 9360;
-constexpr int kListLevels = 9;
 
 // The largest measure written; larger ones (no page is that big) are cut to
 // it, so that sums of them stay far from the integer limit.
 constexpr double kMaxTwips = 1'000'000;
 
+constexpr char kHex[] = "0123456789abcdef";
+
 int Twips(double APixels) {
-  return int(std::lround(std::clamp(APixels * kTwipsPerPixel, -kMaxTwips, kMaxTwips)));
+  return int(std::lround(std::clamp(APixels * kRtfTwipsPerPixel, -kMaxTwips, kMaxTwips)));
 }
 
 // A picture as RTF carries it: PNG or JPEG bytes and the pixel size.
@@ -80,26 +80,6 @@ TPictureData PictureData(const QVariant& AResource) {
   image.save(&out, "PNG");
   data.Size = image.size();
   return data;
-}
-
-// The \levelnfc number format of a list style.
-int NumberFormat(QTextListFormat::Style AStyle) {
-  switch (AStyle) {
-    case QTextListFormat::ListDecimal: return 0;
-    case QTextListFormat::ListUpperRoman: return 1;
-    case QTextListFormat::ListLowerRoman: return 2;
-    case QTextListFormat::ListUpperAlpha: return 3;
-    case QTextListFormat::ListLowerAlpha: return 4;
-    default: return 23;  // a bullet
-  }
-}
-
-char16_t BulletCharacter(QTextListFormat::Style AStyle) {
-  switch (AStyle) {
-    case QTextListFormat::ListCircle: return 0x25E6;
-    case QTextListFormat::ListSquare: return 0x25AA;
-    default: return 0x2022;
-  }
 }
 
 bool IsSolidBrush(const QBrush& ABrush) {
@@ -237,7 +217,7 @@ void RtfDocumentWriter::WriteParagraph(const QTextBlock& ABlock, bool AInTable) 
   if (const QTextList* list = ABlock.textList()) {
     const QTextListFormat::Style style = list->format().style();
     out_ += "{\\listtext ";
-    WriteText(NumberFormat(style) == 23 ? QString(QChar(BulletCharacter(style))) : list->itemText(ABlock));
+    WriteText(RtfNumberFormat(style) == 23 ? QString(QChar(RtfBulletCharacter(style))) : list->itemText(ABlock));
     out_ += "\\tab}";
   }
   WriteRuns(ABlock);
@@ -257,7 +237,7 @@ void RtfDocumentWriter::WriteParagraphProps(const QTextBlock& ABlock) {
     if (value != 0) out_ += AWord + QByteArray::number(value);
   };
   if (const QTextList* list = ABlock.textList()) {
-    const int level = std::clamp(list->format().indent() - 1, 0, kListLevels - 1);
+    const int level = std::clamp(list->format().indent() - 1, 0, kRtfListLevels - 1);
     out_ += "\\ls" + QByteArray::number(ListIndex(list)) + "\\ilvl" + QByteArray::number(level) +
             "\\li" + QByteArray::number(360 * (level + 1)) + "\\fi-360";
   } else {
@@ -327,8 +307,9 @@ void RtfDocumentWriter::WriteFragment(const QTextFragment& AFragment) {
 
 void RtfDocumentWriter::WriteCharProps(const QTextCharFormat& AFormat) {
   const QStringList families = AFormat.fontFamilies().toStringList();
-  if (!families.isEmpty() && !families.front().isEmpty())
-    out_ += "\\f" + QByteArray::number(FontIndex(families.front()));
+  const QString family =
+      families.isEmpty() ? AFormat.property(QTextFormat::FontFamily).toString() : families.front();
+  if (!family.isEmpty()) out_ += "\\f" + QByteArray::number(FontIndex(family));
   if (AFormat.hasProperty(QTextFormat::FontPointSize) && AFormat.fontPointSize() > 0)
     out_ += "\\fs" + QByteArray::number(std::lround(AFormat.fontPointSize() * 2));
   if (AFormat.fontWeight() >= QFont::DemiBold) out_ += "\\b";
@@ -362,7 +343,6 @@ void RtfDocumentWriter::WritePicture(const QTextImageFormat& AFormat) {
   out_ += "\\picw" + QByteArray::number(picture.Size.width()) + "\\pich" +
           QByteArray::number(picture.Size.height()) + "\\picwgoal" +
           QByteArray::number(Twips(width)) + "\\pichgoal" + QByteArray::number(Twips(height)) + '\n';
-  static constexpr char kHex[] = "0123456789abcdef";
   const qsizetype lines = picture.Bytes.size() / 64 + 1;
   out_.reserve(out_.size() + picture.Bytes.size() * 2 + lines);
   for (qsizetype i = 0; i < picture.Bytes.size(); ++i) {
@@ -401,8 +381,7 @@ void RtfDocumentWriter::WriteText(QStringView AText) {
     // The fallback is a hex escape even for "?": unrtf loses the character
     // after a literal one.
     const unsigned char fallback = RtfWindows1252Byte(c).value_or('?');
-    static constexpr char kHex[] = "0123456789abcdef";
-    out_ += "\\'";
+      out_ += "\\'";
     out_ += kHex[fallback >> 4];
     out_ += kHex[fallback & 15];
   }
@@ -450,14 +429,14 @@ QByteArray RtfDocumentWriter::Header() {
     out_ += "{\\*\\listtable";
     for (size_t i = 0; i < lists_.size(); ++i) {
       const QTextListFormat::Style style = lists_[i]->format().style();
-      const QByteArray format = QByteArray::number(NumberFormat(style));
+      const QByteArray format = QByteArray::number(RtfNumberFormat(style));
       out_ += "\n{\\list\\listtemplateid" + QByteArray::number(i + 1);
-      for (int level = 0; level < kListLevels; ++level) {
+      for (int level = 0; level < kRtfListLevels; ++level) {
         out_ += "{\\listlevel\\levelnfc" + format + "\\levelnfcn" + format +
                 "\\leveljc0\\levelfollow0\\levelstartat1{\\leveltext";
-        if (NumberFormat(style) == 23) {
+        if (RtfNumberFormat(style) == 23) {
           out_ += "\\'01";
-          WriteText(QString(QChar(BulletCharacter(style))));
+          WriteText(QString(QChar(RtfBulletCharacter(style))));
           out_ += ";}{\\levelnumbers;}";
         } else {
           out_ += "\\'02\\'0" + QByteArray::number(level) + ".;}{\\levelnumbers\\'01;}";

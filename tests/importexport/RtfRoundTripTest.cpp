@@ -65,6 +65,20 @@ TEST(RtfRoundTripTest, CharactersAreEscapedForEveryReader) {
   for (const char c : rtf) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
 }
 
+// A family set through the single-family property, as the HTML reader and
+// older code do, is written like one set as a list of families.
+TEST(RtfRoundTripTest, FontFamilyFromEitherProperty) {
+  QTextDocument document;
+  QTextCursor cursor(&document);
+  QTextCharFormat single;
+  single.setProperty(QTextFormat::FontFamily, QStringLiteral("Courier"));
+  cursor.insertText(QStringLiteral("mono"), single);
+  QTextDocument read;
+  ReadBack(qlx::RtfWriter::Write(document), read);
+  EXPECT_EQ(read.begin().begin().fragment().charFormat().fontFamilies().toStringList(),
+            QStringList{QStringLiteral("Courier")});
+}
+
 TEST(RtfRoundTripTest, LinksCarryTheirTargetAsTooltipAndGoThroughTheResolver) {
   QTextDocument document;
   QTextCursor cursor(&document);
