@@ -9,6 +9,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libxcb1-dev x11proto-dev
   xvfb xauth libxcb-xtest0-dev
+  unrtf
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

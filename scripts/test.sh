@@ -15,11 +15,11 @@ bash "$here/scripts/build.sh" "$here/build-asan" -DQLX_CORE_ONLY=ON -DQLX_SANITI
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"
 
-# The page and clipboard payload readers under libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
+# The page, clipboard payload and RTF readers under libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
 # for a bounded time (see tests/editor/CMakeLists.txt). Only the fuzz targets are
 # built in this tree.
 CC=clang CXX=clang++ cmake -S "$here" -B "$here/build-fuzz" -G Ninja -DQLX_CORE_ONLY=ON \
   -DQLX_BUILD_FUZZ=ON -DQLX_BUILD_BENCH=OFF >/dev/null
 cmake --build "$here/build-fuzz" -j "$jobs" --target fuzz_page_reader fuzz_page_seeds \
-  fuzz_clipbrd_reader fuzz_clipbrd_seeds
+  fuzz_clipbrd_reader fuzz_clipbrd_seeds fuzz_rtf_reader fuzz_rtf_seeds
 ctest --test-dir "$here/build-fuzz" --output-on-failure -R fuzz
