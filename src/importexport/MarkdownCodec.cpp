@@ -1,0 +1,39 @@
+#include "importexport/MarkdownCodec.h"
+
+#include <QTextDocument>
+
+#include <memory>
+
+#include "importexport/CharFormatRewrite.h"
+#include "importexport/LocalResourceDocument.h"
+#include "importexport/TextDecoding.h"
+
+namespace qlx {
+
+void ReadMarkdown(QByteArrayView AMarkdown, const QString& ABaseFolder, QTextDocument& ADocument) {
+  TLocalResourceDocument parsed(ABaseFolder);
+  parsed.setMarkdown(DecodeText(AMarkdown), QTextDocument::MarkdownDialectGitHub);
+  parsed.MoveInto(ADocument);
+}
+
+TMarkdownPage WriteMarkdown(const QTextDocument& ADocument, const TLinkResolver& AResolver,
+                            const QString& APictureFolder) {
+  const std::unique_ptr<QTextDocument> copy(ADocument.clone());
+  TPictureFiles pictures(ADocument, APictureFolder);
+  RewriteCharFormats(*copy, [&](const QTextBlock&, QTextCharFormat& AFormat) {
+    if (AFormat.isImageFormat()) {
+      QTextImageFormat image = AFormat.toImageFormat();
+      image.setName(PictureUrl(pictures.PathOf(image.name())));
+      AFormat = image;
+      return true;
+    }
+    if (!AFormat.isAnchor() || AFormat.anchorHref().isEmpty()) return false;
+    const QString target = AResolver(AFormat.anchorHref());
+    AFormat.setAnchorHref(target);
+    AFormat.setAnchor(!target.isEmpty());
+    return true;
+  });
+  return {copy->toMarkdown(QTextDocument::MarkdownDialectGitHub).toUtf8(), pictures.Files()};
+}
+
+}  // namespace qlx
