@@ -29,8 +29,12 @@ TMarkdownPage WriteMarkdown(const QTextDocument& ADocument, const TLinkResolver&
     }
     if (!AFormat.isAnchor() || AFormat.anchorHref().isEmpty()) return false;
     const QString target = AResolver(AFormat.anchorHref());
-    AFormat.setAnchorHref(target);
-    AFormat.setAnchor(!target.isEmpty());
+    if (target.isEmpty()) {  // the Markdown writer writes any format with a target as a link
+      AFormat.clearProperty(QTextFormat::AnchorHref);
+      AFormat.clearProperty(QTextFormat::IsAnchor);
+    } else {
+      AFormat.setAnchorHref(target);
+    }
     return true;
   });
   return {copy->toMarkdown(QTextDocument::MarkdownDialectGitHub).toUtf8(), pictures.Files()};

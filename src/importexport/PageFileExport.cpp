@@ -1,5 +1,7 @@
 #include "importexport/PageFileExport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextDocument>
 
@@ -25,6 +27,10 @@ QByteArray PlainText(const QTextDocument& ADocument) {
 
 bool WritePageFile(const QTextDocument& ADocument, const QString& APath, TPageFileFormat AFormat, const QString& ATitle,
                    const TLinkResolver& AResolver, QString* AError) {
+  if (!QFileInfo(APath).absoluteDir().exists()) {  // nor is it made: the pictures' folder would make it
+    if (AError) *AError = QStringLiteral("Cannot write \"%1\": its folder does not exist.").arg(APath);
+    return false;
+  }
   switch (AFormat) {
     case TPageFileFormat::Text:
       return WriteFile(APath, PlainText(ADocument), AError);

@@ -97,9 +97,11 @@ bool ReadPageFile(const QString& APath, QTextDocument& ADocument, QString* AErro
   const QFileInfo info(APath);
   const QString extension = info.suffix().toLower();
   const QString folder = info.absolutePath();
+  QString why;
   if (extension == QLatin1String("htm") || extension == QLatin1String("html")) {
     const std::optional<QByteArray> bytes = ReadWhole(APath, kMaxImportTextBytes, AError);
-    return bytes && HtmlReader().Read(*bytes, folder, ADocument, AError);
+    if (!bytes) return false;
+    return HtmlReader().Read(*bytes, folder, ADocument, &why) || Fail(AError, QStringLiteral("\"%1\": %2").arg(APath, why));
   }
   if (extension == QLatin1String("md") || extension == QLatin1String("markdown")) {
     const std::optional<QByteArray> bytes = ReadWhole(APath, kMaxImportTextBytes, AError);
@@ -109,7 +111,8 @@ bool ReadPageFile(const QString& APath, QTextDocument& ADocument, QString* AErro
   }
   if (extension == QLatin1String("docx")) {
     const std::optional<QByteArray> bytes = ReadWhole(APath, kMaxImportBinaryBytes, AError);
-    return bytes && DocxReader().Read(*bytes, ADocument, AError);
+    if (!bytes) return false;
+    return DocxReader().Read(*bytes, ADocument, &why) || Fail(AError, QStringLiteral("\"%1\": %2").arg(APath, why));
   }
   if (IsPictureExtension(extension)) return ReadPicture(APath, ADocument, AError);
   return ReadText(APath, ADocument, AError);

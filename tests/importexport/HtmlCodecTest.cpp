@@ -97,24 +97,29 @@ void BuildRichPage(QTextDocument& ADocument) {
   cursor.insertImage(image);  // the same picture again: one file
 }
 
-// Parses AHtml with html5lib's strict parser; returns its complaint, empty
-// when the document parses without an error.
-QString Html5ParseErrors(const QByteArray& AHtml) {
+// Parses each document with html5lib's strict parser in one run of
+// python3; returns one line per document with a parse error, naming it.
+QString Html5ParseErrors(const std::vector<std::pair<QString, QByteArray>>& ADocuments) {
+  QTemporaryDir folder;
+  QStringList arguments{QStringLiteral("-c"),
+                        QStringLiteral("import sys, html5lib\n"
+                                       "for path in sys.argv[1:]:\n"
+                                       "  try:\n"
+                                       "    html5lib.HTMLParser(strict=True).parse(open(path, 'rb').read())\n"
+                                       "  except Exception as e:\n"
+                                       "    print(path.rsplit('/', 1)[-1], type(e).__name__, e)\n")};
+  for (size_t i = 0; i < ADocuments.size(); ++i) {
+    const QString path = folder.filePath(QStringLiteral("%1 %2").arg(i).arg(ADocuments[i].first));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ADocuments[i].second) != ADocuments[i].second.size())
+      return QStringLiteral("cannot write ") + path;
+    arguments << path;
+  }
   QProcess python;
-  python.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral("-c"),
-                QStringLiteral("import sys, html5lib\n"
-                               "try:\n"
-                               "  html5lib.HTMLParser(strict=True).parse(sys.stdin.buffer.read())\n"
-                               "except Exception as e:\n"
-                               "  print(type(e).__name__, e); sys.exit(1)\n")});
-  if (!python.waitForStarted()) return QStringLiteral("python3 does not start");
-  python.write(AHtml);
-  python.closeWriteChannel();
-  python.waitForFinished(60000);
-  if (python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
-    return QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError());
-  return {};
+  python.start(QStringLiteral("/usr/bin/python3"), arguments);  // the system's, where python3-html5lib lives
+  if (!python.waitForFinished(120000) || python.exitCode() != 0)
+    return QStringLiteral("python3 with html5lib did not run: ") + QString::fromUtf8(python.readAllStandardError());
+  return QString::fromUtf8(python.readAllStandardOutput());
 }
 
 TEST(HtmlCodecTest, WrittenPageReadsBackWithItsContent) {
@@ -202,9 +207,10 @@ TEST(HtmlCodecTest, OutputParsesWithoutErrorsInHtml5lib) {
     sample.build(document);
     outputs.emplace_back(QString::fromLatin1(sample.name), HtmlWriter::Write(document, QString::fromLatin1(sample.name), QStringLiteral("f"), KeepLinkTarget).Html);
   }
-  for (const auto& [name, html] : outputs) EXPECT_EQ(Html5ParseErrors(html), QString()) << name.toStdString();
-  // The checker itself rejects a broken document.
-  EXPECT_NE(Html5ParseErrors("<!DOCTYPE html><html><body><p>a</x></body></html>"), QString());
+  EXPECT_EQ(Html5ParseErrors(outputs), QString());
+  // The checker itself finds a broken document.
+  EXPECT_TRUE(Html5ParseErrors({{QStringLiteral("broken"), "<!DOCTYPE html><html><body><p>a</x></body></html>"}})
+                  .startsWith(QLatin1String("0 broken")));
 }
 
 QByteArray FileBytes(const QString& APath) {
@@ -259,22 +265,25 @@ TEST(HtmlCodecTest, PicturesAreReadOnlyFromInsideTheBaseFolder) {
 
 TEST(HtmlCodecTest, CharsetFromMarkThenMetaThenContent) {
   const QString cafe = QStringLiteral("caf\u00E9 \u20AC");
+  const QString misread = QStringLiteral("caf\u00C3\u00A9 \u00E2\u201A\u00AC");  // UTF-8 bytes read as 1252
   const struct {
     const char* Name;
     QByteArray Html;
+    QString Expected;
   } cases[] = {
-      {"meta windows-1252", "<html><head><meta charset=\"windows-1252\"></head><body>caf\xE9 \x80</body></html>"},
+      {"meta windows-1252", "<html><head><meta charset=\"windows-1252\"></head><body>caf\xE9 \x80</body></html>", cafe},
+      {"meta windows-1252 over bytes that are valid UTF-8", "<meta charset=\"windows-1252\"><p>" + cafe.toUtf8(), misread},
       {"http-equiv latin-1 read as 1252",
-       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\"><p>caf\xE9 \x80"},
-      {"meta utf-8", "<meta charset='utf-8'><p>" + cafe.toUtf8()},
-      {"no declaration, utf-8", "<p>" + cafe.toUtf8()},
-      {"no declaration, not utf-8", "<p>caf\xE9 \x80"},
-      {"utf-8 mark beats a wrong meta", "\xEF\xBB\xBF<meta charset=\"windows-1252\"><p>" + cafe.toUtf8()},
+       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\"><p>" + cafe.toUtf8(), misread},
+      {"meta utf-8", "<meta charset='utf-8'><p>" + cafe.toUtf8(), cafe},
+      {"no declaration, utf-8", "<p>" + cafe.toUtf8(), cafe},
+      {"no declaration, not utf-8", "<p>caf\xE9 \x80", cafe},
+      {"utf-8 mark beats a wrong meta", "\xEF\xBB\xBF<meta charset=\"windows-1252\"><p>" + cafe.toUtf8(), cafe},
   };
   for (const auto& c : cases) {
     QTextDocument document;
     ASSERT_TRUE(HtmlReader().Read(c.Html, {}, document, nullptr));
-    EXPECT_EQ(document.toPlainText().trimmed(), cafe) << c.Name;
+    EXPECT_EQ(document.toPlainText().trimmed(), c.Expected) << c.Name;
   }
 }
 
