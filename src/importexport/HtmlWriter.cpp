@@ -123,9 +123,14 @@ class THtmlBuilder {
   void WriteParagraph(const QTextBlock& ABlock) {
     const int heading = ABlock.blockFormat().headingLevel();
     const QString tag = heading >= 1 && heading <= 6 ? QStringLiteral("h%1").arg(heading) : QStringLiteral("p");
-    FOut += QStringLiteral("<%1%2>").arg(tag, BlockStyle(ABlock.blockFormat()));
+    QString style = BlockStyle(ABlock.blockFormat());
+    // An empty paragraph would collapse: it holds a line break, which the
+    // style marks as standing for nothing when the page is read back.
+    const bool empty = ABlock.length() == 1;
+    if (empty) style.insert(style.size() - 1, QLatin1String(";-qt-paragraph-type:empty"));
+    FOut += QStringLiteral("<%1%2>").arg(tag, style);
     WriteBlockContent(ABlock);
-    FOut += QStringLiteral("</%1>\n").arg(tag);
+    FOut += QStringLiteral("%1</%2>\n").arg(empty ? QStringLiteral("<br>") : QString(), tag);
   }
 
   // The style attribute of a paragraph. Its white space is kept as typed.

@@ -50,6 +50,9 @@ void BuildRichPage(QTextDocument& ADocument) {
   italicRed.setForeground(QColor(0xCC, 0, 0));
   cursor.insertText(QStringLiteral(" red\tslanted"), italicRed);
 
+  cursor.insertBlock(QTextBlockFormat());  // an empty paragraph
+  cursor.insertBlock(QTextBlockFormat());
+  cursor.insertText(QStringLiteral("two  spaces"), QTextCharFormat());
   cursor.insertBlock(QTextBlockFormat());
   QTextCharFormat link;
   link.setAnchor(true);
@@ -149,6 +152,8 @@ TEST(HtmlCodecTest, WrittenPageReadsBackWithItsContent) {
   EXPECT_EQ(probe::CheckpointOf(intro), QStringLiteral("intro"));
   EXPECT_EQ(intro.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
   EXPECT_EQ(intro.text(), QStringLiteral("plain strong red\tslanted"));
+  EXPECT_EQ(intro.next().text(), QString());
+  EXPECT_EQ(intro.next().next().text(), QStringLiteral("two  spaces"));
   EXPECT_EQ(probe::FormatOf(read, QStringLiteral("strong")).fontWeight(), QFont::Bold);
   EXPECT_FALSE(probe::FormatOf(read, QStringLiteral("plain")).fontWeight() == QFont::Bold);
   const QTextCharFormat slanted = probe::FormatOf(read, QStringLiteral("slanted"));
