@@ -430,8 +430,9 @@ class TDocxBuilder {
     }
 
     if (AFresh) {
+      // Its block char format is left alone: in a table cell's first
+      // paragraph it holds the cell's format, spans included.
       ACursor.setBlockFormat(blockFormat);
-      ACursor.setBlockCharFormat(QTextCharFormat());
       if (QTextList* list = ACursor.currentList()) list->remove(ACursor.block());
     } else {
       ACursor.insertBlock(blockFormat, QTextCharFormat());

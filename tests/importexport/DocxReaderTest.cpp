@@ -105,6 +105,76 @@ QByteArray Relationships(const QByteArray& ATargets) {
          "</Relationships>";
 }
 
+QByteArray WordRun(const QByteArray& AInner) { return "<w:r>" + AInner + "</w:r>"; }
+QByteArray Text(const QByteArray& AText) { return WordRun("<w:t xml:space=\"preserve\">" + AText + "</w:t>"); }
+QByteArray Field(const char* AType) { return WordRun(QByteArray("<w:fldChar w:fldCharType=\"") + AType + "\"/>"); }
+QByteArray Cell(const QByteArray& AProperties, const QByteArray& AText) {
+  return "<w:tc><w:tcPr>" + AProperties + "</w:tcPr><w:p>" + Text(AText) + "</w:p></w:tc>";
+}
+
+TEST(DocxReaderTest, WordFeaturesBeyondTheFixtures) {
+  const QByteArray numbering =
+      "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+      "<w:abstractNum w:abstractNumId=\"7\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"upperRoman\"/></w:lvl>"
+      "<w:lvl w:ilvl=\"1\"><w:numFmt w:val=\"lowerLetter\"/></w:lvl></w:abstractNum>"
+      "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"7\"/></w:num></w:numbering>";
+  const auto item = [](int ALevel, const QByteArray& AText) {
+    return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"" + QByteArray::number(ALevel) +
+           "\"/><w:numId w:val=\"3\"/></w:numPr></w:pPr>" + Text(AText) + "</w:p>";
+  };
+  const QByteArray body =
+      // a link made by a field, to a bookmark; the field's code is not text
+      "<w:p>" + Text("see ") + Field("begin") + WordRun("<w:instrText> HYPERLINK \\l \"target\" </w:instrText>") +
+      Field("separate") + Text("there") + Field("end") + Text(" now") + "</w:p>"
+      // hidden and deleted text, a tab, a centred paragraph with its own bookmark
+      "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:bookmarkStart w:id=\"1\" w:name=\"target\"/>" +
+      Text("a") + WordRun("<w:tab/>") + WordRun("<w:rPr><w:vanish/></w:rPr><w:t>secret</w:t>") +
+      "<w:del><w:r><w:delText>old</w:delText></w:r></w:del><w:ins>" + Text("b") + "</w:ins>" +
+      WordRun("<w:rPr><w:color w:val=\"FF0000\"/><w:u w:val=\"single\"/><w:strike/><w:sz w:val=\"28\"/></w:rPr><w:t>c</w:t>") +
+      "</w:p>"
+      // a vertically merged cell beside two rows
+      "<w:tbl><w:tr>" + Cell("<w:vMerge w:val=\"restart\"/>", "tall") + Cell("", "r1") + "</w:tr><w:tr>" +
+      Cell("<w:vMerge/>", "") + Cell("", "r2") + "</w:tr><w:tr>" + Cell("<w:gridSpan w:val=\"2\"/>", "wide") +
+      "</w:tr></w:tbl>"
+      // numbering: a second level starts again after an item of the first
+      + item(0, "I one") + item(1, "a under one") + item(0, "II two") + item(1, "a under two");
+  const QByteArray docx = ziptest::Zip({{"word/document.xml", kDocumentXml + body + kDocumentEnd},
+                                        {"word/numbering.xml", numbering}});
+  QTextDocument document;
+  QString error;
+  ASSERT_TRUE(DocxReader().Read(docx, document, &error)) << error.toStdString();
+
+  EXPECT_EQ(probe::BlockWith(document, QStringLiteral("see")).text(), QStringLiteral("see there now"));
+  EXPECT_EQ(probe::FormatOf(document, QStringLiteral("there")).anchorHref(), QStringLiteral("#target"));
+  EXPECT_FALSE(probe::FormatOf(document, QStringLiteral(" now")).isAnchor());
+
+  const QTextBlock mixed = probe::BlockWith(document, QStringLiteral("a\tb"));
+  EXPECT_EQ(mixed.text(), QStringLiteral("a\tbc"));
+  EXPECT_EQ(probe::CheckpointOf(mixed), QStringLiteral("target"));
+  EXPECT_EQ(mixed.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  QTextCharFormat c;
+  for (auto it = mixed.begin(); !it.atEnd(); ++it)
+    if (it.fragment().text() == QLatin1String("c")) c = it.fragment().charFormat();
+  EXPECT_EQ(c.foreground().color(), QColor(Qt::red));
+  EXPECT_TRUE(c.fontUnderline() && c.fontStrikeOut());
+  EXPECT_EQ(c.fontPointSize(), 14.0);
+
+  const auto tables = probe::Tables(document);
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(tables[0]->cellAt(0, 0).rowSpan(), 2);
+  EXPECT_EQ(tables[0]->cellAt(2, 0).columnSpan(), 2);
+  EXPECT_EQ(probe::CellText(tables[0], 1, 1), QStringLiteral("r2"));
+
+  QTextList* roman = probe::BlockWith(document, QStringLiteral("I one")).textList();
+  QTextList* first = probe::BlockWith(document, QStringLiteral("a under one")).textList();
+  QTextList* second = probe::BlockWith(document, QStringLiteral("a under two")).textList();
+  ASSERT_TRUE(roman && first && second);
+  EXPECT_EQ(roman->format().style(), QTextListFormat::ListUpperRoman);
+  EXPECT_EQ(probe::BlockWith(document, QStringLiteral("II two")).textList(), roman);
+  EXPECT_EQ(first->format().style(), QTextListFormat::ListLowerAlpha);
+  EXPECT_NE(first, second);
+}
+
 TEST(DocxReaderTest, HostileNamesAndTargetsReachNothingOutsideThePackage) {
   const QByteArray png = Fixture("red-4x3.png");
   const QByteArray docx = ziptest::Zip({
@@ -169,7 +239,7 @@ TEST(DocxReaderTest, HostilePackagesAreRefusedWithAMessage) {
       {"empty", QByteArray(), "not a Word document"},
       {"no document part", ziptest::Zip({{"word/styles.xml", "<w:styles/>"}}), "no word/document.xml"},
       {"bomb with true sizes", ZerosZip("word/document.xml", 200, 0), "larger than"},
-      {"bomb claiming a small size", ZerosZip("word/document.xml", 200, 1000), "word/document.xml"},
+      {"bomb claiming a small size", ZerosZip("word/document.xml", 200, 1000), "larger than"},
       {"too many entries", ziptest::Zip(tooMany), "entries"},
       {"damaged XML", ziptest::Zip({{"word/document.xml", kDocumentXml + "<w:p><w:r><w:t>a</w:r>"}}), "damaged"},
       {"tables nested too deep", ziptest::Zip({{"word/document.xml", deepTables}}), "nested"},
