@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
@@ -259,6 +260,44 @@ TEST(DocxReaderTest, HostilePackagesAreRefusedWithAMessage) {
     EXPECT_FALSE(DocxReader(options).Read(c.Docx, document, &error)) << c.Name;
     EXPECT_TRUE(error.contains(QLatin1String(c.Message))) << c.Name << ": " << error.toStdString();
     EXPECT_TRUE(document.isEmpty()) << c.Name;
+  }
+}
+
+// Every damaged variant of the fixtures either reads or fails with a
+// message and an empty page; run under the address sanitizer this also
+// checks that no damage makes the reader touch memory it does not own.
+TEST(DocxReaderTest, DamagedDocumentsReadOrFailCleanly) {
+  QRandomGenerator random(20261215);
+  std::vector<std::pair<std::string, QByteArray>> variants;
+  for (const char* name : {"docx-text.docx", "docx-lists.docx", "docx-table-picture.docx"}) {
+    const QByteArray docx = Fixture(name);
+    TZipPackage package;
+    ASSERT_TRUE(package.Open(docx, nullptr));
+    std::vector<std::pair<QString, QByteArray>> entries;
+    for (const char* entry : {"word/document.xml", "word/styles.xml", "word/numbering.xml",
+                              "word/_rels/document.xml.rels"})
+      if (auto bytes = package.Read(QLatin1String(entry), nullptr)) entries.emplace_back(QLatin1String(entry), *bytes);
+    for (int i = 0; i < 40; ++i) {
+      // damage one part's XML: cut it short, or change bytes to XML's own characters
+      auto damaged = entries;
+      QByteArray& xml = damaged[size_t(random.bounded(int(damaged.size())))].second;
+      if (i % 2) {
+        xml.truncate(random.bounded(int(xml.size())));
+      } else {
+        for (int k = 0; k < 8; ++k) xml[random.bounded(int(xml.size()))] = "<>\"/=&\0x"[random.bounded(8)];
+      }
+      variants.emplace_back(std::string(name) + " xml " + std::to_string(i), ziptest::Zip(damaged));
+      QByteArray bytes = docx;  // damage the package itself
+      for (int k = 0; k < 4; ++k) bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
+      variants.emplace_back(std::string(name) + " zip " + std::to_string(i), bytes);
+    }
+  }
+  for (const auto& [name, docx] : variants) {
+    QTextDocument document;
+    QString error;
+    if (DocxReader().Read(docx, document, &error)) continue;
+    EXPECT_FALSE(error.isEmpty()) << name;
+    EXPECT_TRUE(document.isEmpty()) << name;
   }
 }
 
