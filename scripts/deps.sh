@@ -6,6 +6,7 @@ PACKAGES=(
   qt6-base-dev libsqlite3-dev zlib1g-dev libpcre2-dev libssl-dev
   libzip-dev libqpdf-dev libmuparser-dev
   libgtest-dev libbenchmark-dev
+  python3-html5lib
   clang libclang-rt-14-dev
   libxcb1-dev x11proto-dev
   xvfb xauth libxcb-xtest0-dev

@@ -1,9 +1,5 @@
 #include "editor/PageWriter.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QImageReader>
-#include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -16,42 +12,10 @@
 #include <cmath>
 
 #include "editor/PageFormatCheck.h"
+#include "editor/PageImages.h"
 #include "editor/PageLayout.h"
 
 namespace qlx {
-namespace {
-
-// The bytes stored for one image resource: a byte array as it is when it is
-// an image file, an image or pixmap as PNG, nothing for anything else. The
-// document may fetch a resource it was not given from a file; a name that
-// turns out to be some other kind of file is not copied into the page.
-QByteArray ImageBytes(const QVariant& resource) {
-  switch (resource.metaType().id()) {
-    case QMetaType::QByteArray: {
-      QByteArray bytes = resource.toByteArray();
-      QBuffer buffer(&bytes);
-      buffer.open(QIODevice::ReadOnly);
-      if (QImageReader::imageFormat(&buffer).isEmpty()) return {};
-      return bytes;
-    }
-    case QMetaType::QImage:
-    case QMetaType::QPixmap: {
-      const QImage image = resource.metaType().id() == QMetaType::QImage
-                               ? resource.value<QImage>()
-                               : resource.value<QPixmap>().toImage();
-      if (image.isNull()) return {};
-      QByteArray png;
-      QBuffer buffer(&png);
-      buffer.open(QIODevice::WriteOnly);
-      image.save(&buffer, "PNG");
-      return png;
-    }
-    default:
-      return {};
-  }
-}
-
-}  // namespace
 
 PageWriter::PageWriter(const QTextDocument& document) : document_(document) {}
 
@@ -346,7 +310,7 @@ QByteArray PageWriter::ResourcesSection() const {
   }
   std::vector<std::pair<QString, QByteArray>> images;
   for (const QString& name : names) {
-    QByteArray bytes = ImageBytes(document_.resource(QTextDocument::ImageResource, QUrl(name)));
+    QByteArray bytes = ImageResourceBytes(document_.resource(QTextDocument::ImageResource, QUrl(name)));
     if (!bytes.isEmpty()) images.emplace_back(name, std::move(bytes));
   }
   PageByteWriter section;

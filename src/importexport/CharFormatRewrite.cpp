@@ -1,0 +1,28 @@
+#include "importexport/CharFormatRewrite.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <utility>
+#include <vector>
+
+namespace qlx {
+
+void RewriteCharFormats(QTextDocument& ADocument,
+                        const std::function<bool(const QTextBlock& ABlock, QTextCharFormat& AFormat)>& AChange) {
+  for (QTextBlock block = ADocument.begin(); block != ADocument.end(); block = block.next()) {
+    std::vector<std::pair<QTextFragment, QTextCharFormat>> changed;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      QTextCharFormat format = it.fragment().charFormat();
+      if (AChange(block, format)) changed.emplace_back(it.fragment(), format);
+    }
+    for (const auto& [fragment, format] : changed) {
+      QTextCursor cursor(&ADocument);
+      cursor.setPosition(fragment.position());
+      cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+      cursor.setCharFormat(format);
+    }
+  }
+}
+
+}  // namespace qlx
