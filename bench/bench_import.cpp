@@ -62,11 +62,13 @@ int main(int argc, char** argv) {
   // The pages as the store keeps them, made before the direct run is timed.
   std::vector<QByteArray> pages;
   QTextDocument document;
+  double reading = 0, writing = 0;
   for (const qlx::TImportNode& node : outline.Nodes) {
     QString error;
-    qlx::RtfReader().Read(node.Rtf, document, &error);
-    pages.push_back(qlx::WritePage(document));
+    reading += bench::Timed([&] { qlx::RtfReader().Read(node.Rtf, document, &error); });
+    writing += bench::Timed([&] { pages.push_back(qlx::WritePage(document)); });
   }
+  std::printf("RTF reading: %.3f s, page writing: %.3f s\n", reading, writing);
 
   QTemporaryDir dir;
   Tdm store;

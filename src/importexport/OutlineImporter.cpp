@@ -1,5 +1,11 @@
 #include "importexport/OutlineImporter.h"
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 #include "common/ColorValue.h"
 #include "common/GuidText.h"
 #include "common/IconNumbers.h"
@@ -34,6 +40,68 @@ class TLevelStack {
   int FTopCount = 0;
 };
 
+// Converts the pages of every node of a file, in file order, on a thread of
+// its own while the caller writes the rows: the store and the conversion
+// each keep one core busy. At most kAhead pages wait to be taken.
+class TPagePipeline {
+ public:
+  TPagePipeline(const TImportFile& AFile, const QHash<QString, QUuid>& ALinks)
+      : FThread([this, &AFile, &ALinks] { Convert(AFile, ALinks); }) {}
+
+  ~TPagePipeline() {
+    {
+      std::lock_guard lock(FMutex);
+      FStopped = true;
+    }
+    FChanged.notify_all();
+    FThread.join();
+  }
+
+  // The next node's page; rethrows the error its conversion raised.
+  QByteArray Next() {
+    std::unique_lock lock(FMutex);
+    FChanged.wait(lock, [this] { return !FReady.empty(); });
+    TPage page = std::move(FReady.front());
+    FReady.pop_front();
+    lock.unlock();
+    FChanged.notify_all();
+    if (page.Error) std::rethrow_exception(page.Error);
+    return page.Bytes;
+  }
+
+ private:
+  static constexpr size_t kAhead = 64;
+  struct TPage {
+    QByteArray Bytes;
+    std::exception_ptr Error;
+  };
+
+  void Convert(const TImportFile& AFile, const QHash<QString, QUuid>& ALinks) {
+    TImportPageMaker pages(AFile, ALinks);  // its document lives on this thread
+    for (const TImportNote& note : AFile.Notes)
+      for (const TImportNode& node : note.Nodes) {
+        TPage page;
+        try {
+          page.Bytes = pages.PageOf(node);
+        } catch (...) {
+          page.Error = std::current_exception();
+        }
+        std::unique_lock lock(FMutex);
+        FChanged.wait(lock, [this] { return FStopped || FReady.size() < kAhead; });
+        if (FStopped) return;
+        FReady.push_back(std::move(page));
+        lock.unlock();
+        FChanged.notify_all();
+      }
+  }
+
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  std::deque<TPage> FReady;
+  bool FStopped = false;
+  std::thread FThread;  // last: it starts once the members it uses exist
+};
+
 }  // namespace
 
 TOutlineImporter::TOutlineImporter(Tdm& ADm, int ATreeWidth) : FDm(ADm), FTreeWidth(ATreeWidth) {}
@@ -53,16 +121,16 @@ std::vector<TNoteRecord> TOutlineImporter::Import(const TImportFile& AFile) {
       if (!node.SourceKey.isEmpty()) links.insert(node.SourceKey, guids.back());
     }
   FTotal = int(guids.size());
-  TImportPageMaker pages(AFile, links);
+  TPagePipeline pages(AFile, links);
   size_t firstNode = 0;
   for (const TImportNote& note : AFile.Notes) {
-    ImportNote(note, pages, guids, firstNode);
+    ImportNote(note, [&pages] { return pages.Next(); }, guids, firstNode);
     firstNode += note.Nodes.size();
   }
   return FWritten;
 }
 
-void TOutlineImporter::ImportNote(const TImportNote& ANote, TImportPageMaker& APages,
+void TOutlineImporter::ImportNote(const TImportNote& ANote, const std::function<QByteArray()>& ANextPage,
                                   const std::vector<QUuid>& AGuids, size_t AFirstNode) {
   const TNoteRecord record(FDm.GenerateNoteID(), ANote.Caption, FTreeWidth, kNewNoteIcon);
   FDm.RunInTransaction([&] {
@@ -72,7 +140,7 @@ void TOutlineImporter::ImportNote(const TImportNote& ANote, TImportPageMaker& AP
       const TImportNode& node = ANote.Nodes[i];
       const auto [parent, order] = levels.Place(node.Level);
       const int itemID = FDm.AddItemWithGuid(record.ID, parent, order, node.Caption, 0, 1, kNoColor, kNoColor, 0,
-                                             AGuids[AFirstNode + i], APages.PageOf(node));
+                                             AGuids[AFirstNode + i], ANextPage());
       levels.Push(node.Level, itemID);
       ++FDone;
       if (OnProgress && !OnProgress(FDone, FTotal)) throw EImportError(QStringLiteral("The import was stopped."));

@@ -14,6 +14,7 @@ namespace qlx {
 // with all its items in one transaction: a failure or an abort leaves no
 // half note, and the notes written before it stay.
 //
+// The pages are converted on a second thread while the rows are written.
 // Items get our own IDs and new GUIDs, creation and change dates now, no
 // check, lock or encryption, and ItemOrder as the index among their
 // siblings. A node deeper than one level below the node before it hangs
@@ -33,8 +34,8 @@ class TOutlineImporter {
   const std::vector<TNoteRecord>& Written() const { return FWritten; }
 
  private:
-  void ImportNote(const TImportNote& ANote, class TImportPageMaker& APages, const std::vector<QUuid>& AGuids,
-                  size_t AFirstNode);
+  void ImportNote(const TImportNote& ANote, const std::function<QByteArray()>& ANextPage,
+                  const std::vector<QUuid>& AGuids, size_t AFirstNode);
 
   Tdm& FDm;
   int FTreeWidth;

@@ -7,6 +7,7 @@
 
 #include "importexport/HtmlWriter.h"
 #include "importexport/MarkdownCodec.h"
+#include "importexport/RtfWriter.h"
 
 namespace qlx {
 
@@ -43,9 +44,8 @@ bool WritePageFile(const QTextDocument& ADocument, const QString& APath, TPageFi
       return WritePictureFiles(APath, page.Pictures, AError) && WriteFile(APath, page.Markdown, AError);
     }
     case TPageFileFormat::Rtf:
-      break;
+      return WriteFile(APath, RtfWriter::Write(ADocument, AResolver), AError);
   }
-  if (AError) *AError = QStringLiteral("Writing RTF files is not available.");
   return false;
 }
 

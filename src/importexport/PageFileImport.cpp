@@ -14,6 +14,7 @@
 #include "importexport/DocxReader.h"
 #include "importexport/HtmlReader.h"
 #include "importexport/MarkdownCodec.h"
+#include "importexport/RtfReader.h"
 #include "importexport/TextDecoding.h"
 
 namespace qlx {
@@ -108,6 +109,11 @@ bool ReadPageFile(const QString& APath, QTextDocument& ADocument, QString* AErro
     if (!bytes) return false;
     ReadMarkdown(*bytes, folder, ADocument);
     return true;
+  }
+  if (extension == QLatin1String("rtf")) {
+    const std::optional<QByteArray> bytes = ReadWhole(APath, kMaxImportTextBytes, AError);
+    if (!bytes) return false;
+    return RtfReader().Read(*bytes, ADocument, &why) || Fail(AError, QStringLiteral("\"%1\": %2").arg(APath, why));
   }
   if (extension == QLatin1String("docx")) {
     const std::optional<QByteArray> bytes = ReadWhole(APath, kMaxImportBinaryBytes, AError);
