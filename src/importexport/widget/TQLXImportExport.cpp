@@ -48,9 +48,9 @@ class TImportWait {
 TQLXImportExport::TQLXImportExport(QWidget* AWindow, Tdm& ADm, qlx::IniFile& ACfg)
     : FWindow(AWindow), FDm(ADm), FCfg(ACfg) {}
 
-QStringList TQLXImportExport::ChooseFiles(const QString& AFilter) {
+QStringList TQLXImportExport::ChooseFiles(const QString& ATitle, const QString& AFilter) {
   const QStringList paths =
-      QFileDialog::getOpenFileNames(FWindow, QString(), FCfg.Read(qlx::keys::Import::Dir), AFilter);
+      QFileDialog::getOpenFileNames(FWindow, ATitle, FCfg.Read(qlx::keys::Import::Dir), AFilter);
   if (!paths.isEmpty()) FCfg.WriteDefault(qlx::keys::Import::Dir, QFileInfo(paths.front()).absolutePath());
   return paths;
 }
@@ -65,7 +65,7 @@ void TQLXImportExport::ShowImportError(const QString& APath, const QString& ARea
 }
 
 bool TQLXImportExport::TreepadImport() {
-  const QStringList paths = ChooseFiles(QStringLiteral("Treepad Files (*.hjt)"));
+  const QStringList paths = ChooseFiles(QStringLiteral("Import a TreePad file"), QStringLiteral("Treepad Files (*.hjt)"));
   ImportOutlines(paths, QStringLiteral(".hjt"), [](const QString& APath) {
     qlx::TImportFile file;
     file.Notes.push_back(qlx::TreepadReader::ReadFile(APath));
@@ -75,7 +75,7 @@ bool TQLXImportExport::TreepadImport() {
 }
 
 bool TQLXImportExport::KeynoteImport() {
-  const QStringList paths = ChooseFiles(QStringLiteral("Keynote Files (*.knt)"));
+  const QStringList paths = ChooseFiles(QStringLiteral("Import a KeyNote file"), QStringLiteral("Keynote Files (*.knt)"));
   ImportOutlines(paths, QStringLiteral(".knt"), &qlx::KeynoteReader::ReadFile);
   return !paths.isEmpty();
 }
@@ -109,6 +109,7 @@ void TQLXImportExport::ImportOutlines(const QStringList& APaths, const QString& 
 
 bool TQLXImportExport::FileImport() {
   const QStringList paths = ChooseFiles(
+      QStringLiteral("Import from files"),
       QStringLiteral("All Files (*);;Text Files (*.txt);;RTF Files (*.rtf);;HTML Files (*.htm *.html);;"
                      "Word Files (*.docx);;Markdown Files (*.md *.markdown)"));
   if (paths.isEmpty()) return false;

@@ -35,7 +35,7 @@ class TQLXImportExport {
   bool FileImport();
 
  private:
-  QStringList ChooseFiles(const QString& AFilter);
+  QStringList ChooseFiles(const QString& ATitle, const QString& AFilter);
   void ImportOutlines(const QStringList& APaths, const QString& AExtension,
                       const std::function<qlx::TImportFile(const QString&)>& ARead);
   void ShowImportError(const QString& APath, const QString& AReason);
