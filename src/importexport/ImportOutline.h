@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace qlx {
@@ -19,6 +20,7 @@ struct TImportNode {
   TImportPageKind PageKind = TImportPageKind::Text;
   QString Text;    // the page of a Text node
   QByteArray Rtf;  // the page of an Rtf node, as the file holds it
+  QStringList Tags;
   // The node's identity inside its file, as the file's own links name it;
   // empty when nothing can link to it.
   QString SourceKey;

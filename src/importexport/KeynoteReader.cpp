@@ -86,6 +86,7 @@ struct TKeynoteNote {
   TImportPageKind Kind = TImportPageKind::Text;
   QString Text;
   QByteArray Rtf;
+  QStringList Tags;
 };
 
 class TKeynoteParser {
@@ -112,7 +113,7 @@ class TKeynoteParser {
   }
 
  private:
-  enum class TBlock { Other, SimpleNote, Folder, Node, Note, Entry };
+  enum class TBlock { Other, Tags, SimpleNote, Folder, Node, Note, Entry };
 
   // Handles a marker line; false when the line is no marker (text that
   // begins with "%").
@@ -145,6 +146,8 @@ class TKeynoteParser {
     } else if (ALine == "%.") {
       FBlock = FNotes.empty() ? TBlock::Other : TBlock::Entry;
       FEntryPlain = false;
+    } else if (ALine == "%TG") {
+      FBlock = TBlock::Tags;
     } else if (ALine == "%EI") {
       ReadPictures();
     } else if (ALine == "%C") {
@@ -204,10 +207,24 @@ class TKeynoteParser {
       case TBlock::Entry:
         // Entry state: bit 1 marks plain text.
         if (AKey == "NS") FEntryPlain = (QString::fromLatin1(AValue).toUInt(nullptr, 16) & 2) != 0;
+        if (AKey == "TG" && !FNotes.back().HasEntry) FNotes.back().Tags = TagNames(AValue);
+        break;
+      case TBlock::Tags:
+        if (AKey == "ID") FTagID = QString::fromLatin1(AValue);
+        if (AKey == "TN") FTagNames.insert(FTagID, Decoded(AValue));
         break;
       case TBlock::Other:
         break;
     }
+  }
+
+  // "TG=1,2": the names of the file's tags with those IDs.
+  QStringList TagNames(QByteArrayView AValue) const {
+    QStringList names;
+    for (const QByteArray& id : AValue.toByteArray().split(','))
+      if (const auto found = FTagNames.constFind(QString::fromLatin1(id.trimmed())); found != FTagNames.cend())
+        names.append(*found);
+    return names;
   }
 
   void StartNote() {
@@ -236,6 +253,7 @@ class TKeynoteParser {
     ANode.PageKind = note.Kind;
     ANode.Text = note.HasEntry || note.VirtualFile.isEmpty() ? note.Text : note.VirtualFile;
     ANode.Rtf = note.Rtf;
+    ANode.Tags = note.Tags;
   }
 
   // A virtual node of the 2.x form shows the path of its file when it has
@@ -357,6 +375,8 @@ class TKeynoteParser {
   QString FNodeNote;
   QString FVirtualFile;
   int FLevel = 0;
+  QString FTagID;
+  QHash<QString, QString> FTagNames;
   std::vector<TKeynoteNote> FNotes;
   QHash<QString, size_t> FNoteIndex;
   std::vector<TMirror> FMirrors;

@@ -141,6 +141,7 @@ void TOutlineImporter::ImportNote(const TImportNote& ANote, const std::function<
       const auto [parent, order] = levels.Place(node.Level);
       const int itemID = FDm.AddItemWithGuid(record.ID, parent, order, node.Caption, 0, 1, kNoColor, kNoColor, 0,
                                              AGuids[AFirstNode + i], ANextPage());
+      if (!node.Tags.isEmpty()) FDm.SetItemTags(record.ID, itemID, node.Tags);
       levels.Push(node.Level, itemID);
       ++FDone;
       if (OnProgress && !OnProgress(FDone, FTotal)) throw EImportError(QStringLiteral("The import was stopped."));

@@ -15,7 +15,7 @@ namespace qlx {
 // half note, and the notes written before it stay.
 //
 // The pages are converted on a second thread while the rows are written.
-// Items get our own IDs and new GUIDs, creation and change dates now, no
+// Items get our own IDs and new GUIDs, the tags the file gives them, creation and change dates now, no
 // check, lock or encryption, and ItemOrder as the index among their
 // siblings. A node deeper than one level below the node before it hangs
 // below the deepest node above it, so a level jump never loses it.

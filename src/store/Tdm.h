@@ -212,6 +212,8 @@ class Tdm {
   QStringList GetTagList(const QString& AFilterStr = QString());
   void AddToTagList(const QString& ATag);
   void AddToTagList(const QStringList& AList);
+  // Replaces the tags of one item; the file's tag list gains the new ones.
+  void SetItemTags(int ANoteID, int AItemID, const QStringList& ATags);
   void DeleteTag(const QString& ATag);
   void RenameTag(const QString& AOldTag, const QString& ANewTag);
   QList<int> GetTagCount(const QStringList& ATagList);  // one count per tag

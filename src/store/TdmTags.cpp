@@ -88,6 +88,14 @@ void Tdm::AddToTagList(const QStringList& AList) {
 
 // --- Tags of items ---------------------------------------------------------------------
 
+void Tdm::SetItemTags(int ANoteID, int AItemID, const QStringList& ATags) {
+  if (!SetModifyMode()) return;
+  RunInTransaction([&] {
+    ExecSQL(TagUpdate(ANoteID, AItemID, ATags));
+    AddToTagList(ATags);
+  });
+}
+
 void Tdm::DeleteTag(const QString& ATag) {
   if (!SetModifyMode()) return;
   const QString tag = OneLine(ATag);

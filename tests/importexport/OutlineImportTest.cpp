@@ -115,6 +115,8 @@ TEST_F(OutlineImportTest, KeynoteFileGivesNotesLinksAndPictures) {
   EXPECT_EQ(pictures, 1);
   EXPECT_FALSE(recipes.toPlainText().contains(QChar(0x11))) << "hidden markers never show as text";
   EXPECT_EQ(Outline(notes[1].ID), QStringList({"Empty - 0"}));
+  EXPECT_EQ(dm->GetItemTagList(notes[0].ID, ItemID(notes[0].ID, "Recipes")), QStringList({"ToDo"}));
+  EXPECT_EQ(dm->GetTagList(), QStringList({"ToDo"}));
 }
 
 TEST_F(OutlineImportTest, FailureOrAbortWritesNothingOfThatNote) {

@@ -136,6 +136,8 @@ TEST(KeynoteReaderTest, Version3TextAndCompressedFormsReadAlike) {
                  {0, QStringLiteral("Soup \u00E0 l'oignon"), Rtf, "Soup text"}},
                 "Kitchen");
     EXPECT_EQ(file.Notes[0].Nodes[2].SourceKey, "2|3");
+    EXPECT_EQ(file.Notes[0].Nodes[0].Tags, QStringList({"ToDo"}));
+    EXPECT_TRUE(file.Notes[0].Nodes[1].Tags.isEmpty());
     EXPECT_EQ(file.Notes[1].Caption, "Second folder");
     ExpectNodes(file.Notes[1].Nodes, {{0, "Empty", Text, ""}}, "Second folder");
     ASSERT_TRUE(file.Pictures.contains(1));
