@@ -51,6 +51,7 @@ bool IsTransparentInBody(QStringView AName) {
 }
 
 
+// Reads word/document.xml into the tree.
 class TDocxBodyParser {
  public:
   TDocxBodyParser(const TDocxStyles& AStyles, const TRelationships& ARelationships, const TDocxReadOptions& AOptions)

@@ -17,6 +17,7 @@ namespace qlx {
 
 namespace {
 
+// Builds the page from the tree.
 class TDocxBuilder {
  public:
   TDocxBuilder(QTextDocument& ADocument, TZipPackage& APackage, const TDocxStyles& AStyles,
