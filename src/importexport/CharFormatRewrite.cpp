@@ -25,4 +25,20 @@ void RewriteCharFormats(QTextDocument& ADocument,
   }
 }
 
+void RemoveImages(QTextDocument& ADocument, const std::function<bool(const QString& AImageName)>& AIsMissing) {
+  std::vector<int> positions;
+  for (QTextBlock block = ADocument.begin(); block != ADocument.end(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.charFormat().isImageFormat() || !AIsMissing(fragment.charFormat().toImageFormat().name())) continue;
+      for (int i = 0; i < fragment.length(); ++i) positions.push_back(fragment.position() + i);
+    }
+  QTextCursor cursor(&ADocument);
+  for (auto it = positions.rbegin(); it != positions.rend(); ++it) {  // the last first: positions stay valid
+    cursor.setPosition(*it);
+    cursor.setPosition(*it + 1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+  }
+}
+
 }  // namespace qlx

@@ -16,4 +16,7 @@ namespace qlx {
 void RewriteCharFormats(QTextDocument& ADocument,
                         const std::function<bool(const QTextBlock& ABlock, QTextCharFormat& AFormat)>& AChange);
 
+// Removes every image character whose image name AIsMissing accepts.
+void RemoveImages(QTextDocument& ADocument, const std::function<bool(const QString& AImageName)>& AIsMissing);
+
 }  // namespace qlx

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "editor/PageImages.h"
+#include "importexport/CharFormatRewrite.h"
 
 namespace qlx {
 
@@ -94,26 +95,13 @@ void TLocalResourceDocument::MoveInto(QTextDocument& ATarget) {
     QTextCursor(block).setBlockFormat(blockFormat);
   }
 
-  // Read every picture once; remember the image characters whose picture
-  // could not be read, then remove those from the last to the first.
+  // Read every picture once; an image whose picture cannot be read is removed.
   std::map<QString, QVariant> pictures;
-  std::vector<int> unreadable;
-  for (QTextBlock block = begin(); block != end(); block = block.next())
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      if (!fragment.charFormat().isImageFormat()) continue;
-      const QString name = fragment.charFormat().toImageFormat().name();
-      auto found = pictures.find(name);
-      if (found == pictures.end()) found = pictures.emplace(name, resource(ImageResource, QUrl(name))).first;
-      if (found->second.isValid()) continue;
-      for (int i = 0; i < fragment.length(); ++i) unreadable.push_back(fragment.position() + i);
-    }
-  QTextCursor cursor(this);
-  for (auto it = unreadable.rbegin(); it != unreadable.rend(); ++it) {
-    cursor.setPosition(*it);
-    cursor.setPosition(*it + 1, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-  }
+  RemoveImages(*this, [&](const QString& AName) {
+    auto found = pictures.find(AName);
+    if (found == pictures.end()) found = pictures.emplace(AName, resource(ImageResource, QUrl(AName))).first;
+    return !found->second.isValid();
+  });
 
   ATarget.clear();
   ATarget.setMetaInformation(DocumentTitle, metaInformation(DocumentTitle));

@@ -37,6 +37,7 @@ TMarkdownPage WriteMarkdown(const QTextDocument& ADocument, const TLinkResolver&
     }
     return true;
   });
+  RemoveImages(*copy, [](const QString& AName) { return AName.isEmpty(); });  // no picture to write
   return {copy->toMarkdown(QTextDocument::MarkdownDialectGitHub).toUtf8(), pictures.Files()};
 }
 

@@ -49,6 +49,9 @@ TEST(MarkdownCodecTest, WriterResolvesOrDropsLinks) {
   cursor.insertText(QStringLiteral(" and "), QTextCharFormat());
   link.setAnchorHref(QStringLiteral("https://example.org/x"));
   cursor.insertText(QStringLiteral("web"), link);
+  QTextImageFormat lost;  // an image whose picture the page does not hold
+  lost.setName(QStringLiteral("nowhere.png"));
+  cursor.insertImage(lost);
   const TMarkdownPage page = WriteMarkdown(
       document, [](const QString& ATarget) { return ATarget.startsWith(QLatin1String("qlx:")) ? QString() : ATarget; },
       QStringLiteral("f"));
