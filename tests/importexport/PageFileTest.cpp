@@ -50,6 +50,8 @@ TEST(PageFileTest, ImportChoosesTheReaderByExtensionAndRefusesBinaries) {
       {"page.HTML", "<html><body><h1>Head</h1><p>some <b>bold</b> text</p></body></html>", true,
        QStringLiteral("Head\nsome bold text")},
       {"picture.png", png, true, QString(QChar::ObjectReplacementCharacter)},
+      {"page.Rtf", "{\\rtf1\\ansi some {\\b bold} caf\\'e9\\par}", true, QStringLiteral("some bold caf\u00E9")},
+      {"deep.rtf", "{\\rtf1 " + QByteArray(20000, '{') + "x", false, QStringLiteral("deep.rtf")},
       {"broken.png", "not a picture at all", false, QStringLiteral("not a picture")},
       {"old.doc", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\0'), false,
        QStringLiteral("OLE compound file")},
@@ -135,6 +137,15 @@ TEST(PageFileTest, ExportWritesEachFormat) {
   QTextDocument markdownBack;  // the pictures written beside read back
   ASSERT_TRUE(ReadPageFile(markdown, markdownBack, &error)) << error.toStdString();
   EXPECT_EQ(probe::Pictures(markdownBack), std::vector<QByteArray>{pagesamples::PngBytes(2, 2, 0x0000FF)});
+
+  // RTF keeps the resolved link (with its target as tooltip) and the picture.
+  const QString rtf = folder.filePath(QStringLiteral("page.rtf"));
+  ASSERT_TRUE(WritePageFile(page, rtf, TPageFileFormat::Rtf, {}, toFile, &error)) << error.toStdString();
+  EXPECT_TRUE(ReadFile(rtf).contains("HYPERLINK \"other_item.htm\" \\\\o \"other_item.htm\"")) << ReadFile(rtf).toStdString();
+  QTextDocument rtfBack;
+  ASSERT_TRUE(ReadPageFile(rtf, rtfBack, &error)) << error.toStdString();
+  EXPECT_EQ(rtfBack.toPlainText(), page.toPlainText());
+  EXPECT_EQ(probe::Pictures(rtfBack), std::vector<QByteArray>{pagesamples::PngBytes(2, 2, 0x0000FF)});
 
   const QString html = folder.filePath(QStringLiteral("sub/page.htm"));
   EXPECT_FALSE(WritePageFile(page, html, TPageFileFormat::Html, {}, toFile, &error));  // no such folder
