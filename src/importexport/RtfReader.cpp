@@ -153,6 +153,13 @@ QString HyperlinkTarget(const QString& AInstruction) {
   return name.isEmpty() ? url : url + u'#' + name;
 }
 
+// A font name as written in the font table, without control characters and
+// surrounding spaces.
+QString FontName(QString AText) {
+  AText.removeIf([](QChar c) { return c.unicode() < 0x20; });
+  return AText.trimmed();
+}
+
 // A grey framed square standing for a picture that cannot be shown.
 QImage PlaceholderImage() {
   QImage image(32, 32, QImage::Format_RGB32);
@@ -361,8 +368,7 @@ void RtfParser::CompleteDestination(const TGroup& AEnded) {
       Top().Para.OldListStyle = AEnded.Para.OldListStyle;
       break;
     case TDest::FontTable:
-      if (!fontName_.trimmed().isEmpty() && fonts_[fontBeingDefined_].Name.isEmpty())
-        fonts_[fontBeingDefined_].Name = fontName_.trimmed();
+      if (fonts_[fontBeingDefined_].Name.isEmpty()) fonts_[fontBeingDefined_].Name = FontName(fontName_);
       fontName_.clear();
       break;
     case TDest::ListOverrideTable:
@@ -715,7 +721,7 @@ void RtfParser::Characters(const QString& AText) {
       fontName_ += AText;
       const qsizetype end = fontName_.indexOf(u';');
       if (end >= 0) {
-        fonts_[fontBeingDefined_].Name = fontName_.first(end).trimmed();
+        fonts_[fontBeingDefined_].Name = FontName(fontName_.first(end));
         fontName_.clear();
       }
       break;

@@ -370,7 +370,7 @@ TEST(RtfReaderTest, TruncatedInputKeepsTheTextReadSoFar) {
 }  // namespace
 
 // Inputs the fuzzer once failed on: each reads, and what it reads writes
-// RTF that reads back with the same text.
+// RTF that reads back with the same text and writes the same RTF again.
 TEST(RtfReaderTest, InputsFoundByFuzzing) {
   const QDir folder(QStringLiteral(QLX_IMPORTEXPORT_DATA "/fuzz-found"));
   const QStringList names = folder.entryList(QDir::Files);
@@ -384,8 +384,10 @@ TEST(RtfReaderTest, InputsFoundByFuzzing) {
       EXPECT_FALSE(error.isEmpty()) << name.toStdString();
       continue;
     }
+    const QByteArray written = qlx::RtfWriter::Write(document);
     QTextDocument again;
-    ASSERT_TRUE(qlx::RtfReader().Read(qlx::RtfWriter::Write(document), again, &error)) << name.toStdString();
+    ASSERT_TRUE(qlx::RtfReader().Read(written, again, &error)) << name.toStdString();
     EXPECT_EQ(again.toPlainText(), document.toPlainText()) << name.toStdString();
+    EXPECT_EQ(qlx::RtfWriter::Write(again), written) << name.toStdString();
   }
 }
