@@ -153,9 +153,9 @@ QString HyperlinkTarget(const QString& AInstruction) {
   return name.isEmpty() ? url : url + u'#' + name;
 }
 
-// A font name as written in the font table, without control characters and
-// surrounding spaces.
-QString FontName(QString AText) {
+// A name or link target as written: without control characters (which no
+// writer can write back) and surrounding spaces.
+QString CleanName(QString AText) {
   AText.removeIf([](QChar c) { return c.unicode() < 0x20; });
   return AText.trimmed();
 }
@@ -352,10 +352,10 @@ void RtfParser::CompleteDestination(const TGroup& AEnded) {
       InsertPicture();
       break;
     case TDest::FieldInstruction:
-      if (!fields_.empty()) fields_.back().Link = HyperlinkTarget(fields_.back().Instruction);
+      if (!fields_.empty()) fields_.back().Link = CleanName(HyperlinkTarget(fields_.back().Instruction));
       break;
     case TDest::Bookmark:
-      if (pendingBookmark_.isEmpty()) pendingBookmark_ = bookmarkName_.trimmed();
+      if (pendingBookmark_.isEmpty()) pendingBookmark_ = CleanName(bookmarkName_);
       bookmarkName_.clear();
       break;
     case TDest::LevelText:
@@ -368,7 +368,7 @@ void RtfParser::CompleteDestination(const TGroup& AEnded) {
       Top().Para.OldListStyle = AEnded.Para.OldListStyle;
       break;
     case TDest::FontTable:
-      if (fonts_[fontBeingDefined_].Name.isEmpty()) fonts_[fontBeingDefined_].Name = FontName(fontName_);
+      if (fonts_[fontBeingDefined_].Name.isEmpty()) fonts_[fontBeingDefined_].Name = CleanName(fontName_);
       fontName_.clear();
       break;
     case TDest::ListOverrideTable:
@@ -721,7 +721,7 @@ void RtfParser::Characters(const QString& AText) {
       fontName_ += AText;
       const qsizetype end = fontName_.indexOf(u';');
       if (end >= 0) {
-        fonts_[fontBeingDefined_].Name = FontName(fontName_.first(end));
+        fonts_[fontBeingDefined_].Name = CleanName(fontName_.first(end));
         fontName_.clear();
       }
       break;
