@@ -28,8 +28,8 @@ namespace {
 
 // A picture whose pixels would take more memory than this is not decoded.
 constexpr qint64 kMaxPicturePixels = 50'000'000;
-// The right edge of a table cell is cut to ten times the widest page.
-constexpr int kMaxCellEdge = 316800;
+// A table column is at most as wide as the widest page (22 inches).
+constexpr qint64 kMaxColumnTwips = 31680;
 
 // What the text of a group is for.
 enum class TDest {
@@ -591,7 +591,7 @@ void RtfParser::CharacterWord(TRtfWord AWord, const TRtfToken& AToken) {
       break;
     case TRtfWord::AutoFit: rowAutoFit_ = on; break;
     case TRtfWord::CellX:
-      if (rowCellX_.size() < 64) rowCellX_.push_back(std::clamp(param, 0, kMaxCellEdge));
+      if (rowCellX_.size() < 64) rowCellX_.push_back(param);
       break;
     case TRtfWord::Cell: CellEnd(); break;
     case TRtfWord::Row: RowEnd(); break;
@@ -857,9 +857,10 @@ void RtfParser::ApplyColumnWidths() {
   const std::vector<int>& edges = firstRowDone ? firstRowCellX_ : rowCellX_;
   if ((firstRowDone ? firstRowAutoFit_ : rowAutoFit_) || int(edges.size()) != table_->columns()) return;
   QList<QTextLength> widths;
-  int left = 0;
+  qint64 left = 0;
   for (const int edge : edges) {
-    widths << QTextLength(QTextLength::FixedLength, std::max(1.0, (edge - left) / kRtfTwipsPerPixel));
+    const qint64 twips = std::clamp<qint64>(edge - left, qint64(kRtfTwipsPerPixel), kMaxColumnTwips);
+    widths << QTextLength(QTextLength::FixedLength, twips / kRtfTwipsPerPixel);
     left = edge;
   }
   QTextTableFormat format = table_->format();
