@@ -28,6 +28,9 @@ namespace {
 
 // A picture whose pixels would take more memory than this is not decoded.
 constexpr qint64 kMaxPicturePixels = 50'000'000;
+// Fonts, colours and list definitions kept at most; hostile input could
+// otherwise fill memory with a few bytes per entry.
+constexpr size_t kMaxTableEntries = 4096;
 // A table column is at most as wide as the widest page (22 inches).
 constexpr qint64 kMaxColumnTwips = 31680;
 
@@ -408,8 +411,9 @@ void RtfParser::ControlWord(const TRtfToken& AToken) {
   switch (group.Dest) {
     case TDest::FontTable:
       if (word == TRtfWord::Font) {
-        fontBeingDefined_ = param;
-        fonts_[param];
+        // Past the limit the entry being defined is the last one kept.
+        if (fonts_.size() < kMaxTableEntries || fonts_.count(param)) fontBeingDefined_ = param;
+        fonts_[fontBeingDefined_];
         fontName_.clear();
       } else if (word == TRtfWord::Charset) {
         fonts_[fontBeingDefined_].CodePage = RtfCharsetCodePage(param);
@@ -467,7 +471,9 @@ void RtfParser::DestinationWord(TRtfWord AWord) {
       if (!fields_.empty() && !fields_.back().Link.isEmpty()) group.Char.Link = fields_.back().Link;
       break;
     case TRtfWord::Field:
-      fields_.emplace_back();
+      // A repeated \field in one group starts that group's field again.
+      if (group.OwnsField) fields_.back() = {};
+      else fields_.emplace_back();
       group.OwnsField = true;
       break;
     case TRtfWord::BookmarkStart:
@@ -504,7 +510,7 @@ void RtfParser::PictureWord(TRtfWord AWord, int AParam) {
 void RtfParser::ListWord(TRtfWord AWord, int AParam) {
   if (Top().Dest == TDest::ListOverrideTable) {
     if (AWord == TRtfWord::ListOverrideDef) {
-      if (overrideOpen_) listOverrides_[overrideLs_] = overrideListId_;
+      if (overrideOpen_ && listOverrides_.size() < kMaxTableEntries) listOverrides_[overrideLs_] = overrideListId_;
       overrideOpen_ = true;
       overrideLs_ = overrideListId_ = 0;
     } else if (AWord == TRtfWord::ListId) {
@@ -515,7 +521,7 @@ void RtfParser::ListWord(TRtfWord AWord, int AParam) {
     return;
   }
   if (AWord == TRtfWord::List) {
-    listDefs_.emplace_back();
+    if (listDefs_.size() < kMaxTableEntries) listDefs_.emplace_back();
   } else if (listDefs_.empty()) {
     return;
   } else if (AWord == TRtfWord::ListId) {
@@ -690,7 +696,7 @@ void RtfParser::PictureBytes(QByteArrayView ABytes, bool AHex) {
 
 void RtfParser::ColorTableBytes(QByteArrayView ABytes) {
   for (const char c : ABytes) {
-    if (c != ';') continue;
+    if (c != ';' || colors_.size() >= kMaxTableEntries) continue;
     colors_.push_back(colorGiven_ ? std::optional<QColor>(QColor(red_, green_, blue_)) : std::nullopt);
     red_ = green_ = blue_ = 0;
     colorGiven_ = false;

@@ -45,41 +45,36 @@ struct TPictureData {
   QSize Size;
 };
 
-TPictureData PictureData(const QVariant& AResource) {
+TPictureData PngPicture(const QImage& AImage) {
   TPictureData data;
-  if (AResource.metaType().id() == QMetaType::QByteArray) {
-    const QByteArray bytes = AResource.toByteArray();
-    const bool png = bytes.startsWith("\x89PNG\r\n\x1a\n");
-    const bool jpeg = bytes.startsWith("\xFF\xD8\xFF");
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    if (png || jpeg) {
-      data.Size = reader.size();
-      if (data.Size.isValid()) {
-        data.Bytes = bytes;
-        data.Jpeg = jpeg;
-        return data;
-      }
-    }
-    const QImage image = reader.read();
-    if (image.isNull()) return {};
-    QBuffer out(&data.Bytes);
-    out.open(QIODevice::WriteOnly);
-    image.save(&out, "PNG");
-    data.Size = image.size();
-    return data;
-  }
-  QImage image;
-  if (AResource.metaType().id() == QMetaType::QImage) image = AResource.value<QImage>();
-  if (AResource.metaType().id() == QMetaType::QPixmap) image = AResource.value<QPixmap>().toImage();
-  if (image.isNull()) return {};
+  if (AImage.isNull()) return data;
   QBuffer out(&data.Bytes);
   out.open(QIODevice::WriteOnly);
-  image.save(&out, "PNG");
-  data.Size = image.size();
+  AImage.save(&out, "PNG");
+  data.Size = AImage.size();
   return data;
+}
+
+// PNG and JPEG files are written as they are, every other image as PNG.
+TPictureData PictureData(const QVariant& AResource) {
+  switch (AResource.metaType().id()) {
+    case QMetaType::QByteArray: {
+      const QByteArray bytes = AResource.toByteArray();
+      QBuffer buffer;
+      buffer.setData(bytes);
+      buffer.open(QIODevice::ReadOnly);
+      QImageReader reader(&buffer);
+      const bool jpeg = bytes.startsWith("\xFF\xD8\xFF");
+      if (jpeg || bytes.startsWith("\x89PNG\r\n\x1a\n")) {
+        const QSize size = reader.size();
+        if (size.isValid()) return {bytes, jpeg, size};
+      }
+      return PngPicture(reader.read());
+    }
+    case QMetaType::QImage: return PngPicture(AResource.value<QImage>());
+    case QMetaType::QPixmap: return PngPicture(AResource.value<QPixmap>().toImage());
+    default: return {};
+  }
 }
 
 bool IsSolidBrush(const QBrush& ABrush) {

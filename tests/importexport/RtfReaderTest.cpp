@@ -341,6 +341,13 @@ TEST(RtfReaderTest, HostileInputIsRefusedWithAMessage) {
   }
 }
 
+// A broken escape stands for nothing, however many there are.
+TEST(RtfReaderTest, ManyBrokenEscapes) {
+  QByteArray broken;
+  for (int i = 0; i < 500000; ++i) broken += "\\'zz";
+  EXPECT_EQ(PlainText("{\\rtf1 a" + broken + "b}"), u"ab");
+}
+
 TEST(RtfReaderTest, NestingUpToTheLimitReads) {
   const int depth = qlx::RtfReader::kMaxGroupDepth - 1;
   EXPECT_EQ(PlainText("{\\rtf1 " + QByteArray(depth, '{') + "x" + QByteArray(depth, '}') + "}"), u"x");
