@@ -33,6 +33,8 @@ constexpr qint64 kMaxPicturePixels = 50'000'000;
 constexpr size_t kMaxTableEntries = 4096;
 // A table column is at most as wide as the widest page (22 inches).
 constexpr qint64 kMaxColumnTwips = 31680;
+// Merge flags of a table cell (\clmgf, \clmrg, \clvmgf, \clvmrg).
+constexpr int kMergeFirst = 1, kMergeNext = 2, kMergeDownFirst = 4, kMergeDownNext = 8;
 
 // What the text of a group is for.
 enum class TDest {
@@ -215,7 +217,9 @@ class RtfParser {
   void RowEnd();
   void EnsureCell();
   void EndTable();
+  void CompleteTable();
   void ApplyColumnWidths();
+  void MergeCells();
   void ApplyParagraphFormat();
   void AddToList(const TParaProps& AProps);
   // A new list whose first item is the cursor's paragraph.
@@ -269,6 +273,9 @@ class RtfParser {
   int row_ = 0, column_ = 0;
   bool inCell_ = false;
   std::vector<int> rowCellX_, firstRowCellX_;
+  int cellMerge_ = 0;                            // the merge flags of the cell being defined
+  std::vector<int> rowMerges_;                   // per cell of the row being defined
+  std::vector<std::vector<int>> tableMerges_;    // per row of the table
   bool rowAutoFit_ = false, firstRowAutoFit_ = false;
   std::map<std::pair<int, int>, QTextList*> lists_;     // (\ls, \ilvl)
   std::map<std::pair<int, int>, QTextList*> oldLists_;  // (level, style) of the running \pn list
@@ -593,12 +600,22 @@ void RtfParser::CharacterWord(TRtfWord AWord, const TRtfToken& AToken) {
     case TRtfWord::ListLevel: para.ListLevel = std::clamp(param, 0, kRtfListLevels - 1); break;
     case TRtfWord::RowDefaults:
       rowCellX_.clear();
+      rowMerges_.clear();
+      cellMerge_ = 0;
       rowAutoFit_ = false;
       break;
     case TRtfWord::AutoFit: rowAutoFit_ = on; break;
     case TRtfWord::CellX:
-      if (rowCellX_.size() < 64) rowCellX_.push_back(param);
+      if (rowCellX_.size() < 64) {
+        rowCellX_.push_back(param);
+        rowMerges_.push_back(cellMerge_);
+      }
+      cellMerge_ = 0;
       break;
+    case TRtfWord::MergeFirst: cellMerge_ |= kMergeFirst; break;
+    case TRtfWord::MergeNext: cellMerge_ |= kMergeNext; break;
+    case TRtfWord::MergeDownFirst: cellMerge_ |= kMergeDownFirst; break;
+    case TRtfWord::MergeDownNext: cellMerge_ |= kMergeDownNext; break;
     case TRtfWord::Cell: CellEnd(); break;
     case TRtfWord::Row: RowEnd(); break;
     case TRtfWord::NestCell: Characters(QStringLiteral("\t")); break;
@@ -817,6 +834,7 @@ void RtfParser::RowEnd() {
   FlushText();
   EmitHidden();
   if (!table_) return;
+  if (tableMerges_.size() < 4096) tableMerges_.push_back(rowMerges_);
   if (row_ == 0) {
     firstRowCellX_ = rowCellX_;
     firstRowAutoFit_ = rowAutoFit_;
@@ -849,11 +867,48 @@ void RtfParser::EnsureCell() {
 }
 
 void RtfParser::EndTable() {
-  ApplyColumnWidths();
+  CompleteTable();
   cursor_.setPosition(table_->lastPosition() + 1);
   table_ = nullptr;
   inCell_ = false;
   pendingBreak_ = false;
+}
+
+void RtfParser::CompleteTable() {
+  ApplyColumnWidths();
+  MergeCells();
+  tableMerges_.clear();
+}
+
+// Cells marked as the first of a merged cell take in the cells marked as
+// following them to the right and below.
+void RtfParser::MergeCells() {
+  auto flags = [&](int ARow, int AColumn) {
+    if (ARow >= int(tableMerges_.size()) || AColumn >= int(tableMerges_[ARow].size())) return 0;
+    return tableMerges_[ARow][AColumn];
+  };
+  const int rows = std::min(table_->rows(), int(tableMerges_.size()));
+  const int columns = table_->columns();
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const int first = flags(r, c);
+      if (!(first & (kMergeFirst | kMergeDownFirst))) continue;
+      int span = 1, down = 1;
+      if (first & kMergeFirst)
+        while (c + span < columns && (flags(r, c + span) & kMergeNext)) ++span;
+      if (first & kMergeDownFirst)
+        while (r + down < rows && (flags(r + down, c) & kMergeDownNext)) ++down;
+      const QTextTableCell cell = table_->cellAt(r, c);
+      // Only a cell that is still its own and spans only cells that are too.
+      bool free = cell.row() == r && cell.column() == c && cell.rowSpan() == 1 && cell.columnSpan() == 1;
+      for (int y = r; free && y < r + down; ++y)
+        for (int x = c; free && x < c + span; ++x) {
+          const QTextTableCell other = table_->cellAt(y, x);
+          free = other.rowSpan() == 1 && other.columnSpan() == 1;
+        }
+      if (free && (span > 1 || down > 1)) table_->mergeCells(r, c, down, span);
+    }
+  }
 }
 
 // The cell edges of the first row give the column widths, unless the row
@@ -1023,11 +1078,11 @@ void RtfParser::Finish() {
   FlushText();
   EmitHidden();
   if (table_ && !inCell_) {
-    ApplyColumnWidths();
+    CompleteTable();
     return;
   }
   if (!pendingBreak_) ApplyParagraphFormat();
-  if (table_) ApplyColumnWidths();
+  if (table_) CompleteTable();
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ class RtfDocumentWriter {
   void WriteFrameContent(QTextFrame::iterator AIt, bool AInTable);
   void WriteTable(const QTextTable* ATable);
   void WriteCell(const QTextTableCell& ACell);
+  void WriteMergeFlags(const QTextTableCell& ACell, int ARow, int AColumn);
   void WriteParagraph(const QTextBlock& ABlock, bool AInTable);
   void WriteParagraphProps(const QTextBlock& ABlock);
   void WriteRuns(const QTextBlock& ABlock);
@@ -169,6 +170,7 @@ void RtfDocumentWriter::WriteTable(const QTextTable* ATable) {
     if (autoFit) out_ += "\\trautofit1";
     qint64 edge = 0;
     for (int c = 0; c < columns; ++c) {
+      WriteMergeFlags(ATable->cellAt(r, c), r, c);
       if (borders)
         out_ += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
                 "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
@@ -187,6 +189,13 @@ void RtfDocumentWriter::WriteTable(const QTextTable* ATable) {
     }
     out_ += "\\row\n";
   }
+}
+
+// Where the cell at ARow, AColumn lies in a merged cell: its first column
+// or a later one, its first row or a later one.
+void RtfDocumentWriter::WriteMergeFlags(const QTextTableCell& ACell, int ARow, int AColumn) {
+  if (ACell.columnSpan() > 1) out_ += ACell.column() == AColumn ? "\\clmgf" : "\\clmrg";
+  if (ACell.rowSpan() > 1) out_ += ACell.row() == ARow ? "\\clvmgf" : "\\clvmrg";
 }
 
 void RtfDocumentWriter::WriteCell(const QTextTableCell& ACell) {
