@@ -220,6 +220,7 @@ class RtfParser {
   void CompleteTable();
   void ApplyColumnWidths();
   void MergeCells();
+  void MergeCell(int ARow, int AColumn, int ARows, int AColumns);
   void ApplyParagraphFormat();
   void AddToList(const TParaProps& AProps);
   // A new list whose first item is the cursor's paragraph.
@@ -906,9 +907,22 @@ void RtfParser::MergeCells() {
           const QTextTableCell other = table_->cellAt(y, x);
           free = other.rowSpan() == 1 && other.columnSpan() == 1;
         }
-      if (free && (span > 1 || down > 1)) table_->mergeCells(r, c, down, span);
+      if (free && (span > 1 || down > 1)) MergeCell(r, c, down, span);
     }
   }
+}
+
+// Qt gives an empty last paragraph of the first cell the format of the
+// paragraph of the (empty) cells it takes in; the format it had is put back.
+void RtfParser::MergeCell(int ARow, int AColumn, int ARows, int AColumns) {
+  const QTextBlock last = table_->cellAt(ARow, AColumn).lastCursorPosition().block();
+  const QTextBlockFormat format = last.blockFormat();
+  QTextList* list = last.textList();
+  table_->mergeCells(ARow, AColumn, ARows, AColumns);
+  QTextCursor merged = table_->cellAt(ARow, AColumn).lastCursorPosition();
+  if (merged.blockFormat() == format) return;
+  merged.setBlockFormat(format);
+  if (list && merged.block().textList() != list) list->add(merged.block());
 }
 
 // The cell edges of the first row give the column widths, unless the row

@@ -210,6 +210,24 @@ TEST(RtfReaderTest, TablesFromRowsAndCells) {
   EXPECT_EQ(document.lastBlock().text(), u"after");
 }
 
+// A merged cell keeps the paragraphs of its first cell as they were.
+TEST(RtfReaderTest, MergedCellsKeepTheirParagraphFormats) {
+  QTextDocument document;
+  Read("{\\rtf1\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clvmgf\\cellx3000"
+       "\\pard\\intbl a\\par\\pard\\intbl\\qc b\\par\\pard\\intbl\\qj\\cell\\pard\\intbl\\cell\\pard\\intbl\\qr\\cell\\row"
+       "\\trowd\\cellx1000\\cellx2000\\clvmrg\\cellx3000\\pard\\intbl c\\cell d\\cell\\cell\\row}",
+       document);
+  const QTextTable* table = QTextCursor(Block(document, 1)).currentTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
+  EXPECT_EQ(table->cellAt(0, 2).rowSpan(), 2);
+  EXPECT_EQ(document.toPlainText(), u"\na\nb\n\n\nc\nd\n");
+  EXPECT_EQ(Block(document, 2).text(), u"b");
+  EXPECT_EQ(Block(document, 2).blockFormat().alignment(), Qt::AlignHCenter);
+  EXPECT_EQ(Block(document, 3).blockFormat().alignment(), Qt::AlignJustify);  // empty and last
+  EXPECT_EQ(Block(document, 4).blockFormat().alignment(), Qt::AlignRight);
+}
+
 TEST(RtfReaderTest, FirstRowGivesColumnWidths) {
   QTextDocument document;
   Read("{\\rtf1\\trowd\\cellx1500\\cellx4500\\pard\\intbl a\\cell b\\cell\\row}", document);
