@@ -49,6 +49,8 @@ const std::unordered_map<std::string_view, TRtfWord>& Words() {
       {"rin", TRtfWord::RightIndent}, {"fi", TRtfWord::FirstIndent}, {"sb", TRtfWord::SpaceBefore},
       {"sa", TRtfWord::SpaceAfter}, {"intbl", TRtfWord::InTable}, {"ls", TRtfWord::ListOverride},
       {"ilvl", TRtfWord::ListLevel}, {"trowd", TRtfWord::RowDefaults}, {"trautofit", TRtfWord::AutoFit}, {"cellx", TRtfWord::CellX},
+      {"clmgf", TRtfWord::MergeFirst}, {"clmrg", TRtfWord::MergeNext},
+      {"clvmgf", TRtfWord::MergeDownFirst}, {"clvmrg", TRtfWord::MergeDownNext},
       {"cell", TRtfWord::Cell}, {"row", TRtfWord::Row}, {"nestcell", TRtfWord::NestCell},
       {"nestrow", TRtfWord::NestRow},
       {"line", TRtfWord::Line}, {"tab", TRtfWord::Tab}, {"emdash", TRtfWord::EmDash},

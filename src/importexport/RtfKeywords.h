@@ -21,7 +21,8 @@ enum class TRtfWord {
   // paragraphs
   Pard, Par, AlignLeft, AlignCenter, AlignRight, AlignJustify, LeftIndent, RightIndent,
   FirstIndent, SpaceBefore, SpaceAfter, InTable, ListOverride, ListLevel,
-  RowDefaults, AutoFit, CellX, Cell, Row, NestCell, NestRow,
+  RowDefaults, AutoFit, CellX, MergeFirst, MergeNext, MergeDownFirst, MergeDownNext, Cell, Row,
+  NestCell, NestRow,
   // special characters
   Line, Tab, EmDash, EnDash, EmSpace, EnSpace, Bullet, LeftQuote, RightQuote, LeftDoubleQuote,
   RightDoubleQuote, ZeroWidthJoiner, ZeroWidthNonJoiner,

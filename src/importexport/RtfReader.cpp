@@ -28,8 +28,13 @@ namespace {
 
 // A picture whose pixels would take more memory than this is not decoded.
 constexpr qint64 kMaxPicturePixels = 50'000'000;
-// The right edge of a table cell is cut to ten times the widest page.
-constexpr int kMaxCellEdge = 316800;
+// Fonts, colours and list definitions kept at most; hostile input could
+// otherwise fill memory with a few bytes per entry.
+constexpr size_t kMaxTableEntries = 4096;
+// A table column is at most as wide as the widest page (22 inches).
+constexpr qint64 kMaxColumnTwips = 31680;
+// Merge flags of a table cell (\clmgf, \clmrg, \clvmgf, \clvmrg).
+constexpr int kMergeFirst = 1, kMergeNext = 2, kMergeDownFirst = 4, kMergeDownNext = 8;
 
 // What the text of a group is for.
 enum class TDest {
@@ -153,6 +158,13 @@ QString HyperlinkTarget(const QString& AInstruction) {
   return name.isEmpty() ? url : url + u'#' + name;
 }
 
+// A name or link target as written: without control characters (which no
+// writer can write back) and surrounding spaces.
+QString CleanName(QString AText) {
+  AText.removeIf([](QChar c) { return c.unicode() < 0x20; });
+  return AText.trimmed();
+}
+
 // A grey framed square standing for a picture that cannot be shown.
 QImage PlaceholderImage() {
   QImage image(32, 32, QImage::Format_RGB32);
@@ -205,7 +217,10 @@ class RtfParser {
   void RowEnd();
   void EnsureCell();
   void EndTable();
+  void CompleteTable();
   void ApplyColumnWidths();
+  void MergeCells();
+  void MergeCell(int ARow, int AColumn, int ARows, int AColumns);
   void ApplyParagraphFormat();
   void AddToList(const TParaProps& AProps);
   // A new list whose first item is the cursor's paragraph.
@@ -259,6 +274,9 @@ class RtfParser {
   int row_ = 0, column_ = 0;
   bool inCell_ = false;
   std::vector<int> rowCellX_, firstRowCellX_;
+  int cellMerge_ = 0;                            // the merge flags of the cell being defined
+  std::vector<int> rowMerges_;                   // per cell of the row being defined
+  std::vector<std::vector<int>> tableMerges_;    // per row of the table
   bool rowAutoFit_ = false, firstRowAutoFit_ = false;
   std::map<std::pair<int, int>, QTextList*> lists_;     // (\ls, \ilvl)
   std::map<std::pair<int, int>, QTextList*> oldLists_;  // (level, style) of the running \pn list
@@ -345,10 +363,10 @@ void RtfParser::CompleteDestination(const TGroup& AEnded) {
       InsertPicture();
       break;
     case TDest::FieldInstruction:
-      if (!fields_.empty()) fields_.back().Link = HyperlinkTarget(fields_.back().Instruction);
+      if (!fields_.empty()) fields_.back().Link = CleanName(HyperlinkTarget(fields_.back().Instruction));
       break;
     case TDest::Bookmark:
-      if (pendingBookmark_.isEmpty()) pendingBookmark_ = bookmarkName_.trimmed();
+      if (pendingBookmark_.isEmpty()) pendingBookmark_ = CleanName(bookmarkName_);
       bookmarkName_.clear();
       break;
     case TDest::LevelText:
@@ -361,8 +379,7 @@ void RtfParser::CompleteDestination(const TGroup& AEnded) {
       Top().Para.OldListStyle = AEnded.Para.OldListStyle;
       break;
     case TDest::FontTable:
-      if (!fontName_.trimmed().isEmpty() && fonts_[fontBeingDefined_].Name.isEmpty())
-        fonts_[fontBeingDefined_].Name = fontName_.trimmed();
+      if (fonts_[fontBeingDefined_].Name.isEmpty()) fonts_[fontBeingDefined_].Name = CleanName(fontName_);
       fontName_.clear();
       break;
     case TDest::ListOverrideTable:
@@ -402,8 +419,9 @@ void RtfParser::ControlWord(const TRtfToken& AToken) {
   switch (group.Dest) {
     case TDest::FontTable:
       if (word == TRtfWord::Font) {
-        fontBeingDefined_ = param;
-        fonts_[param];
+        // Past the limit the entry being defined is the last one kept.
+        if (fonts_.size() < kMaxTableEntries || fonts_.count(param)) fontBeingDefined_ = param;
+        fonts_[fontBeingDefined_];
         fontName_.clear();
       } else if (word == TRtfWord::Charset) {
         fonts_[fontBeingDefined_].CodePage = RtfCharsetCodePage(param);
@@ -461,7 +479,9 @@ void RtfParser::DestinationWord(TRtfWord AWord) {
       if (!fields_.empty() && !fields_.back().Link.isEmpty()) group.Char.Link = fields_.back().Link;
       break;
     case TRtfWord::Field:
-      fields_.emplace_back();
+      // A repeated \field in one group starts that group's field again.
+      if (group.OwnsField) fields_.back() = {};
+      else fields_.emplace_back();
       group.OwnsField = true;
       break;
     case TRtfWord::BookmarkStart:
@@ -498,7 +518,7 @@ void RtfParser::PictureWord(TRtfWord AWord, int AParam) {
 void RtfParser::ListWord(TRtfWord AWord, int AParam) {
   if (Top().Dest == TDest::ListOverrideTable) {
     if (AWord == TRtfWord::ListOverrideDef) {
-      if (overrideOpen_) listOverrides_[overrideLs_] = overrideListId_;
+      if (overrideOpen_ && listOverrides_.size() < kMaxTableEntries) listOverrides_[overrideLs_] = overrideListId_;
       overrideOpen_ = true;
       overrideLs_ = overrideListId_ = 0;
     } else if (AWord == TRtfWord::ListId) {
@@ -509,7 +529,7 @@ void RtfParser::ListWord(TRtfWord AWord, int AParam) {
     return;
   }
   if (AWord == TRtfWord::List) {
-    listDefs_.emplace_back();
+    if (listDefs_.size() < kMaxTableEntries) listDefs_.emplace_back();
   } else if (listDefs_.empty()) {
     return;
   } else if (AWord == TRtfWord::ListId) {
@@ -581,12 +601,22 @@ void RtfParser::CharacterWord(TRtfWord AWord, const TRtfToken& AToken) {
     case TRtfWord::ListLevel: para.ListLevel = std::clamp(param, 0, kRtfListLevels - 1); break;
     case TRtfWord::RowDefaults:
       rowCellX_.clear();
+      rowMerges_.clear();
+      cellMerge_ = 0;
       rowAutoFit_ = false;
       break;
     case TRtfWord::AutoFit: rowAutoFit_ = on; break;
     case TRtfWord::CellX:
-      if (rowCellX_.size() < 64) rowCellX_.push_back(std::clamp(param, 0, kMaxCellEdge));
+      if (rowCellX_.size() < 64) {
+        rowCellX_.push_back(param);
+        rowMerges_.push_back(cellMerge_);
+      }
+      cellMerge_ = 0;
       break;
+    case TRtfWord::MergeFirst: cellMerge_ |= kMergeFirst; break;
+    case TRtfWord::MergeNext: cellMerge_ |= kMergeNext; break;
+    case TRtfWord::MergeDownFirst: cellMerge_ |= kMergeDownFirst; break;
+    case TRtfWord::MergeDownNext: cellMerge_ |= kMergeDownNext; break;
     case TRtfWord::Cell: CellEnd(); break;
     case TRtfWord::Row: RowEnd(); break;
     case TRtfWord::NestCell: Characters(QStringLiteral("\t")); break;
@@ -684,7 +714,7 @@ void RtfParser::PictureBytes(QByteArrayView ABytes, bool AHex) {
 
 void RtfParser::ColorTableBytes(QByteArrayView ABytes) {
   for (const char c : ABytes) {
-    if (c != ';') continue;
+    if (c != ';' || colors_.size() >= kMaxTableEntries) continue;
     colors_.push_back(colorGiven_ ? std::optional<QColor>(QColor(red_, green_, blue_)) : std::nullopt);
     red_ = green_ = blue_ = 0;
     colorGiven_ = false;
@@ -715,7 +745,7 @@ void RtfParser::Characters(const QString& AText) {
       fontName_ += AText;
       const qsizetype end = fontName_.indexOf(u';');
       if (end >= 0) {
-        fonts_[fontBeingDefined_].Name = fontName_.first(end).trimmed();
+        fonts_[fontBeingDefined_].Name = CleanName(fontName_.first(end));
         fontName_.clear();
       }
       break;
@@ -805,6 +835,7 @@ void RtfParser::RowEnd() {
   FlushText();
   EmitHidden();
   if (!table_) return;
+  if (tableMerges_.size() < 4096) tableMerges_.push_back(rowMerges_);
   if (row_ == 0) {
     firstRowCellX_ = rowCellX_;
     firstRowAutoFit_ = rowAutoFit_;
@@ -837,11 +868,61 @@ void RtfParser::EnsureCell() {
 }
 
 void RtfParser::EndTable() {
-  ApplyColumnWidths();
+  CompleteTable();
   cursor_.setPosition(table_->lastPosition() + 1);
   table_ = nullptr;
   inCell_ = false;
   pendingBreak_ = false;
+}
+
+void RtfParser::CompleteTable() {
+  ApplyColumnWidths();
+  MergeCells();
+  tableMerges_.clear();
+}
+
+// Cells marked as the first of a merged cell take in the cells marked as
+// following them to the right and below.
+void RtfParser::MergeCells() {
+  auto flags = [&](int ARow, int AColumn) {
+    if (ARow >= int(tableMerges_.size()) || AColumn >= int(tableMerges_[ARow].size())) return 0;
+    return tableMerges_[ARow][AColumn];
+  };
+  const int rows = std::min(table_->rows(), int(tableMerges_.size()));
+  const int columns = table_->columns();
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const int first = flags(r, c);
+      if (!(first & (kMergeFirst | kMergeDownFirst))) continue;
+      int span = 1, down = 1;
+      if (first & kMergeFirst)
+        while (c + span < columns && (flags(r, c + span) & kMergeNext)) ++span;
+      if (first & kMergeDownFirst)
+        while (r + down < rows && (flags(r + down, c) & kMergeDownNext)) ++down;
+      const QTextTableCell cell = table_->cellAt(r, c);
+      // Only a cell that is still its own and spans only cells that are too.
+      bool free = cell.row() == r && cell.column() == c && cell.rowSpan() == 1 && cell.columnSpan() == 1;
+      for (int y = r; free && y < r + down; ++y)
+        for (int x = c; free && x < c + span; ++x) {
+          const QTextTableCell other = table_->cellAt(y, x);
+          free = other.rowSpan() == 1 && other.columnSpan() == 1;
+        }
+      if (free && (span > 1 || down > 1)) MergeCell(r, c, down, span);
+    }
+  }
+}
+
+// Qt gives an empty last paragraph of the first cell the format of the
+// paragraph of the (empty) cells it takes in; the format it had is put back.
+void RtfParser::MergeCell(int ARow, int AColumn, int ARows, int AColumns) {
+  const QTextBlock last = table_->cellAt(ARow, AColumn).lastCursorPosition().block();
+  const QTextBlockFormat format = last.blockFormat();
+  QTextList* list = last.textList();
+  table_->mergeCells(ARow, AColumn, ARows, AColumns);
+  QTextCursor merged = table_->cellAt(ARow, AColumn).lastCursorPosition();
+  if (merged.blockFormat() == format) return;
+  merged.setBlockFormat(format);
+  if (list && merged.block().textList() != list) list->add(merged.block());
 }
 
 // The cell edges of the first row give the column widths, unless the row
@@ -851,9 +932,10 @@ void RtfParser::ApplyColumnWidths() {
   const std::vector<int>& edges = firstRowDone ? firstRowCellX_ : rowCellX_;
   if ((firstRowDone ? firstRowAutoFit_ : rowAutoFit_) || int(edges.size()) != table_->columns()) return;
   QList<QTextLength> widths;
-  int left = 0;
+  qint64 left = 0;
   for (const int edge : edges) {
-    widths << QTextLength(QTextLength::FixedLength, std::max(1.0, (edge - left) / kRtfTwipsPerPixel));
+    const qint64 twips = std::clamp<qint64>(edge - left, qint64(kRtfTwipsPerPixel), kMaxColumnTwips);
+    widths << QTextLength(QTextLength::FixedLength, twips / kRtfTwipsPerPixel);
     left = edge;
   }
   QTextTableFormat format = table_->format();
@@ -1010,11 +1092,11 @@ void RtfParser::Finish() {
   FlushText();
   EmitHidden();
   if (table_ && !inCell_) {
-    ApplyColumnWidths();
+    CompleteTable();
     return;
   }
   if (!pendingBreak_) ApplyParagraphFormat();
-  if (table_) ApplyColumnWidths();
+  if (table_) CompleteTable();
 }
 
 }  // namespace

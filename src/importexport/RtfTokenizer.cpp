@@ -1,6 +1,7 @@
 #include "importexport/RtfTokenizer.h"
 
 #include <limits>
+#include <optional>
 
 namespace qlx {
 
@@ -44,7 +45,10 @@ TRtfToken RtfTokenizer::Next() {
       ++pos_;
       return Token(TRtfTokenKind::GroupEnd);
     }
-    if (c == '\\') return ControlWord();
+    if (c == '\\') {
+      if (const std::optional<TRtfToken> token = ControlWord()) return *token;
+      continue;
+    }
     const qsizetype start = pos_;
     while (pos_ < size) {
       const char d = source_[pos_];
@@ -58,22 +62,22 @@ TRtfToken RtfTokenizer::Next() {
   return {};
 }
 
-TRtfToken RtfTokenizer::ControlWord() {
+std::optional<TRtfToken> RtfTokenizer::ControlWord() {
   const qsizetype size = source_.size();
   ++pos_;  // the backslash
-  if (pos_ >= size) return {};
+  if (pos_ >= size) return Token(TRtfTokenKind::End);
   const char first = source_[pos_];
   if (!IsLetter(first)) {
     ++pos_;
     if (first == '\'') {
       if (pos_ + 2 > size) {
         pos_ = size;
-        return {};
+        return Token(TRtfTokenKind::End);
       }
       const int high = HexValue(source_[pos_]);
       const int low = HexValue(source_[pos_ + 1]);
       pos_ += 2;
-      if (high < 0 || low < 0) return Next();  // a broken escape stands for nothing
+      if (high < 0 || low < 0) return std::nullopt;  // a broken escape stands for nothing
       TRtfToken token = Token(TRtfTokenKind::Hex);
       token.Byte = static_cast<unsigned char>(high * 16 + low);
       return token;

@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 
+#include <optional>
+
 namespace qlx {
 
 // One piece of RTF source text.
@@ -38,7 +40,8 @@ class RtfTokenizer {
   bool BinaryCutOff() const { return binaryCutOff_; }
 
  private:
-  TRtfToken ControlWord();
+  // The token of a control word or symbol; none for a broken \'xx escape.
+  std::optional<TRtfToken> ControlWord();
   TRtfToken BinaryBlock(int ALength);
 
   QByteArrayView source_;

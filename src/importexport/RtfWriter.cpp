@@ -45,41 +45,36 @@ struct TPictureData {
   QSize Size;
 };
 
-TPictureData PictureData(const QVariant& AResource) {
+TPictureData PngPicture(const QImage& AImage) {
   TPictureData data;
-  if (AResource.metaType().id() == QMetaType::QByteArray) {
-    const QByteArray bytes = AResource.toByteArray();
-    const bool png = bytes.startsWith("\x89PNG\r\n\x1a\n");
-    const bool jpeg = bytes.startsWith("\xFF\xD8\xFF");
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    if (png || jpeg) {
-      data.Size = reader.size();
-      if (data.Size.isValid()) {
-        data.Bytes = bytes;
-        data.Jpeg = jpeg;
-        return data;
-      }
-    }
-    const QImage image = reader.read();
-    if (image.isNull()) return {};
-    QBuffer out(&data.Bytes);
-    out.open(QIODevice::WriteOnly);
-    image.save(&out, "PNG");
-    data.Size = image.size();
-    return data;
-  }
-  QImage image;
-  if (AResource.metaType().id() == QMetaType::QImage) image = AResource.value<QImage>();
-  if (AResource.metaType().id() == QMetaType::QPixmap) image = AResource.value<QPixmap>().toImage();
-  if (image.isNull()) return {};
+  if (AImage.isNull()) return data;
   QBuffer out(&data.Bytes);
   out.open(QIODevice::WriteOnly);
-  image.save(&out, "PNG");
-  data.Size = image.size();
+  AImage.save(&out, "PNG");
+  data.Size = AImage.size();
   return data;
+}
+
+// PNG and JPEG files are written as they are, every other image as PNG.
+TPictureData PictureData(const QVariant& AResource) {
+  switch (AResource.metaType().id()) {
+    case QMetaType::QByteArray: {
+      const QByteArray bytes = AResource.toByteArray();
+      QBuffer buffer;
+      buffer.setData(bytes);
+      buffer.open(QIODevice::ReadOnly);
+      QImageReader reader(&buffer);
+      const bool jpeg = bytes.startsWith("\xFF\xD8\xFF");
+      if (jpeg || bytes.startsWith("\x89PNG\r\n\x1a\n")) {
+        const QSize size = reader.size();
+        if (size.isValid()) return {bytes, jpeg, size};
+      }
+      return PngPicture(reader.read());
+    }
+    case QMetaType::QImage: return PngPicture(AResource.value<QImage>());
+    case QMetaType::QPixmap: return PngPicture(AResource.value<QPixmap>().toImage());
+    default: return {};
+  }
 }
 
 bool IsSolidBrush(const QBrush& ABrush) {
@@ -100,6 +95,7 @@ class RtfDocumentWriter {
   void WriteFrameContent(QTextFrame::iterator AIt, bool AInTable);
   void WriteTable(const QTextTable* ATable);
   void WriteCell(const QTextTableCell& ACell);
+  void WriteMergeFlags(const QTextTableCell& ACell, int ARow, int AColumn);
   void WriteParagraph(const QTextBlock& ABlock, bool AInTable);
   void WriteParagraphProps(const QTextBlock& ABlock);
   void WriteRuns(const QTextBlock& ABlock);
@@ -174,6 +170,7 @@ void RtfDocumentWriter::WriteTable(const QTextTable* ATable) {
     if (autoFit) out_ += "\\trautofit1";
     qint64 edge = 0;
     for (int c = 0; c < columns; ++c) {
+      WriteMergeFlags(ATable->cellAt(r, c), r, c);
       if (borders)
         out_ += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
                 "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
@@ -192,6 +189,13 @@ void RtfDocumentWriter::WriteTable(const QTextTable* ATable) {
     }
     out_ += "\\row\n";
   }
+}
+
+// Where the cell at ARow, AColumn lies in a merged cell: its first column
+// or a later one, its first row or a later one.
+void RtfDocumentWriter::WriteMergeFlags(const QTextTableCell& ACell, int ARow, int AColumn) {
+  if (ACell.columnSpan() > 1) out_ += ACell.column() == AColumn ? "\\clmgf" : "\\clmrg";
+  if (ACell.rowSpan() > 1) out_ += ACell.row() == ARow ? "\\clvmgf" : "\\clvmrg";
 }
 
 void RtfDocumentWriter::WriteCell(const QTextTableCell& ACell) {

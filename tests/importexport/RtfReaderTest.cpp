@@ -210,6 +210,24 @@ TEST(RtfReaderTest, TablesFromRowsAndCells) {
   EXPECT_EQ(document.lastBlock().text(), u"after");
 }
 
+// A merged cell keeps the paragraphs of its first cell as they were.
+TEST(RtfReaderTest, MergedCellsKeepTheirParagraphFormats) {
+  QTextDocument document;
+  Read("{\\rtf1\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clvmgf\\cellx3000"
+       "\\pard\\intbl a\\par\\pard\\intbl\\qc b\\par\\pard\\intbl\\qj\\cell\\pard\\intbl\\cell\\pard\\intbl\\qr\\cell\\row"
+       "\\trowd\\cellx1000\\cellx2000\\clvmrg\\cellx3000\\pard\\intbl c\\cell d\\cell\\cell\\row}",
+       document);
+  const QTextTable* table = QTextCursor(Block(document, 1)).currentTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
+  EXPECT_EQ(table->cellAt(0, 2).rowSpan(), 2);
+  EXPECT_EQ(document.toPlainText(), u"\na\nb\n\n\nc\nd\n");
+  EXPECT_EQ(Block(document, 2).text(), u"b");
+  EXPECT_EQ(Block(document, 2).blockFormat().alignment(), Qt::AlignHCenter);
+  EXPECT_EQ(Block(document, 3).blockFormat().alignment(), Qt::AlignJustify);  // empty and last
+  EXPECT_EQ(Block(document, 4).blockFormat().alignment(), Qt::AlignRight);
+}
+
 TEST(RtfReaderTest, FirstRowGivesColumnWidths) {
   QTextDocument document;
   Read("{\\rtf1\\trowd\\cellx1500\\cellx4500\\pard\\intbl a\\cell b\\cell\\row}", document);
@@ -341,6 +359,13 @@ TEST(RtfReaderTest, HostileInputIsRefusedWithAMessage) {
   }
 }
 
+// A broken escape stands for nothing, however many there are.
+TEST(RtfReaderTest, ManyBrokenEscapes) {
+  QByteArray broken;
+  for (int i = 0; i < 500000; ++i) broken += "\\'zz";
+  EXPECT_EQ(PlainText("{\\rtf1 a" + broken + "b}"), u"ab");
+}
+
 TEST(RtfReaderTest, NestingUpToTheLimitReads) {
   const int depth = qlx::RtfReader::kMaxGroupDepth - 1;
   EXPECT_EQ(PlainText("{\\rtf1 " + QByteArray(depth, '{') + "x" + QByteArray(depth, '}') + "}"), u"x");
@@ -370,7 +395,7 @@ TEST(RtfReaderTest, TruncatedInputKeepsTheTextReadSoFar) {
 }  // namespace
 
 // Inputs the fuzzer once failed on: each reads, and what it reads writes
-// RTF that reads back with the same text.
+// RTF that reads back with the same text and writes the same RTF again.
 TEST(RtfReaderTest, InputsFoundByFuzzing) {
   const QDir folder(QStringLiteral(QLX_IMPORTEXPORT_DATA "/fuzz-found"));
   const QStringList names = folder.entryList(QDir::Files);
@@ -384,8 +409,10 @@ TEST(RtfReaderTest, InputsFoundByFuzzing) {
       EXPECT_FALSE(error.isEmpty()) << name.toStdString();
       continue;
     }
+    const QByteArray written = qlx::RtfWriter::Write(document);
     QTextDocument again;
-    ASSERT_TRUE(qlx::RtfReader().Read(qlx::RtfWriter::Write(document), again, &error)) << name.toStdString();
+    ASSERT_TRUE(qlx::RtfReader().Read(written, again, &error)) << name.toStdString();
     EXPECT_EQ(again.toPlainText(), document.toPlainText()) << name.toStdString();
+    EXPECT_EQ(qlx::RtfWriter::Write(again), written) << name.toStdString();
   }
 }

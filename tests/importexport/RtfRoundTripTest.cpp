@@ -56,6 +56,23 @@ TEST(RtfRoundTripTest, TablesNextToTablesAndAtTheEdges) {
             DescribeForRtf(original).toStdString());
 }
 
+TEST(RtfRoundTripTest, MergedCells) {
+  QTextDocument original;
+  QTextCursor cursor(&original);
+  QTextTable* table = cursor.insertTable(4, 3);
+  table->mergeCells(0, 0, 1, 3);  // a header across the table
+  table->mergeCells(1, 0, 2, 2);  // a 2x2 block
+  table->mergeCells(2, 2, 2, 1);  // two rows of the last column
+  table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("header"));
+  table->cellAt(1, 0).firstCursorPosition().insertText(QStringLiteral("block"));
+  table->cellAt(1, 2).firstCursorPosition().insertText(QStringLiteral("right"));
+  table->cellAt(2, 2).firstCursorPosition().insertText(QStringLiteral("tall"));
+  table->cellAt(3, 1).firstCursorPosition().insertText(QStringLiteral("last"));
+  QTextDocument read;
+  EXPECT_EQ(ReadBack(qlx::RtfWriter::Write(original), read).toStdString(),
+            DescribeForRtf(original).toStdString());
+}
+
 TEST(RtfRoundTripTest, CharactersAreEscapedForEveryReader) {
   QTextDocument document;
   document.setPlainText(QStringLiteral("caf\u00e9 \u0416 \U0001F600 {a}\\b"));

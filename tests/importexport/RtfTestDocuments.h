@@ -158,7 +158,11 @@ inline QString DescribeForRtf(const QTextDocument& ADocument) {
     lastTable = table;
     if (table) {
       const QTextTableCell cell = table->cellAt(block.position());
-      description += QStringLiteral("[%1,%2] ").arg(cell.row()).arg(cell.column());
+      description += QStringLiteral("[%1,%2 span %3x%4] ")
+                         .arg(cell.row())
+                         .arg(cell.column())
+                         .arg(cell.rowSpan())
+                         .arg(cell.columnSpan());
     }
     const QTextBlockFormat format = block.blockFormat();
     description += QStringLiteral("align %1").arg(int(format.alignment() & Qt::AlignHorizontal_Mask));

@@ -3,7 +3,7 @@
 // Besides "no crash, no hang, no leak, no undefined behaviour" it checks what
 // must hold for any input: a refused input leaves a message and an empty
 // document, and a document that reads writes RTF that reads back with the
-// same text.
+// same text and writes the same RTF again.
 #include <QGuiApplication>
 #include <QTextDocument>
 
@@ -40,5 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QTextDocument second;
   if (!qlx::RtfReader().Read(written, second, &error)) std::abort();
   if (second.toPlainText() != document.toPlainText()) std::abort();
+  // Everything the writer writes it reads back: a second trip writes the
+  // same RTF again.
+  if (qlx::RtfWriter::Write(second) != written) std::abort();
   return 0;
 }
