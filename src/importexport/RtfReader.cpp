@@ -301,8 +301,9 @@ QString RtfParser::Parse() {
       case TRtfTokenKind::End:
         if (tokenizer_.BinaryCutOff() && token.Param > RtfReader::kMaxPictureBytes)
           return QStringLiteral("The RTF text holds a binary block larger than the limit of 64 MB.");
-        Finish();
-        return {};
+        // The document's group never closed: the text is cut short, and a
+        // page made of its first part would pass for the whole.
+        return QStringLiteral("The RTF text ends before its last group is closed: the file is cut short.");
       case TRtfTokenKind::GroupStart:
         if (int(groups_.size()) > RtfReader::kMaxGroupDepth)
           return QStringLiteral("The RTF text nests groups deeper than the limit of 1000 levels.");

@@ -83,7 +83,7 @@ bool IsSolidBrush(const QBrush& ABrush) {
 
 class RtfDocumentWriter {
  public:
-  RtfDocumentWriter(const QTextDocument& ADocument, const TRtfLinkResolver& AResolveLink)
+  RtfDocumentWriter(const QTextDocument& ADocument, const TLinkResolver& AResolveLink)
       : document_(ADocument), resolveLink_(AResolveLink) {
     fonts_ << ADocument.defaultFont().family();
   }
@@ -111,7 +111,7 @@ class RtfDocumentWriter {
   QByteArray Header();
 
   const QTextDocument& document_;
-  const TRtfLinkResolver& resolveLink_;
+  const TLinkResolver& resolveLink_;
   QByteArray out_;
   bool paragraphOpen_ = false;
   QStringList fonts_;
@@ -462,7 +462,7 @@ QByteArray RtfDocumentWriter::Header() {
 
 }  // namespace
 
-QByteArray RtfWriter::Write(const QTextDocument& ADocument, const TRtfLinkResolver& AResolveLink) {
+QByteArray RtfWriter::Write(const QTextDocument& ADocument, const TLinkResolver& AResolveLink) {
   return RtfDocumentWriter(ADocument, AResolveLink).Write();
 }
 

@@ -371,25 +371,25 @@ TEST(RtfReaderTest, NestingUpToTheLimitReads) {
   EXPECT_EQ(PlainText("{\\rtf1 " + QByteArray(depth, '{') + "x" + QByteArray(depth, '}') + "}"), u"x");
 }
 
-// Input that ends early keeps what was read up to there.
-TEST(RtfReaderTest, TruncatedInputKeepsTheTextReadSoFar) {
+// Input that ends before the document's group closes is refused, wherever
+// it was cut: a page made of the first part would pass for the whole.
+TEST(RtfReaderTest, TruncatedInputIsRefused) {
   QTextDocument original;
   qlx::rtftest::BuildRichDocument(original);
   const QByteArray rtf = qlx::RtfWriter::Write(original);
-  const qsizetype cut = rtf.indexOf("The end") + 4;
-  QTextDocument document;
-  Read(rtf.left(cut), document);
-  EXPECT_TRUE(document.toPlainText().startsWith(u"Quarterly notes\n")) << document.toPlainText().toStdString();
-  EXPECT_TRUE(document.toPlainText().endsWith(u"\nThe ")) << document.toPlainText().toStdString();
-  EXPECT_EQ(document.lastBlock().blockFormat().property(qlx::kCheckpointProperty).toString(), u"end mark");
-
   for (qsizetype length = 5; length < rtf.size(); length += 97) {
     QTextDocument part;
     QString error;
-    EXPECT_TRUE(qlx::RtfReader().Read(rtf.left(length), part, &error)) << length << error.toStdString();
+    EXPECT_FALSE(qlx::RtfReader().Read(rtf.left(length), part, &error)) << length;
+    EXPECT_TRUE(error.contains(QLatin1String("cut short"))) << length << error.toStdString();
+    EXPECT_TRUE(part.isEmpty()) << length;
   }
-  EXPECT_EQ(PlainText("{\\rtf1 kept{\\pict\\pngblip\\bin500 short"), u"kept");
-  EXPECT_EQ(PlainText("{\\rtf1 kept\\'4"), u"kept");
+  for (const QByteArray& cut : {QByteArray("{\\rtf1 kept{\\pict\\pngblip\\bin500 short"), QByteArray("{\\rtf1 kept\\'4")}) {
+    QTextDocument part;
+    EXPECT_FALSE(qlx::RtfReader().Read(cut, part, nullptr)) << cut.constData();
+  }
+  // Text after the document's group closes does not matter.
+  EXPECT_EQ(PlainText("{\\rtf1 whole}\r\n\0garbage"), u"whole");
 }
 
 }  // namespace
