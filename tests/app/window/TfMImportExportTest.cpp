@@ -24,15 +24,23 @@ class TfMImportExportTest : public WindowFixture {
   }
 
   // Runs a command whose first step is the file dialog, choosing APaths.
+  // Only a shown file dialog is answered: the wait dialog of an import
+  // before may still be the active modal window when the timer first runs.
   void ImportThrough(QStringView ACommand, const QStringList& APaths) {
-    OnDialog<QDialog>([APaths](QDialog& ADialog) {
-      auto* files = qobject_cast<QFileDialog*>(&ADialog);
-      ASSERT_NE(files, nullptr);
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, APaths] {
+      auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!files || !files->isVisible()) return;
+      timer->stop();
+      timer->deleteLater();
       files->setDirectory(QFileInfo(APaths.front()).absolutePath());
       QStringList names;
       for (const QString& path : APaths) names << QStringLiteral("\"%1\"").arg(QFileInfo(path).fileName());
       files->selectFile(names.join(u' '));
+      QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
     });
+    timer->start();
     Window().Actions()->Action(ACommand)->trigger();
   }
 
