@@ -13,6 +13,7 @@ ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
 bash "$here/scripts/build.sh" "$here/build-asan" -DQLX_CORE_ONLY=ON -DQLX_SANITIZE=ON \
   -DCMAKE_BUILD_TYPE=Debug -DQLX_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$here/tests/support/lsan.supp" \
   ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"
 
 # The page, clipboard payload and RTF readers under libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
