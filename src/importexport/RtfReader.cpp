@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
@@ -917,9 +918,11 @@ void RtfParser::MergeCells() {
 // paragraph of the (empty) cells it takes in; the format it had is put back.
 void RtfParser::MergeCell(int ARow, int AColumn, int ARows, int AColumns) {
   const QTextBlock last = table_->cellAt(ARow, AColumn).lastCursorPosition().block();
-  const QTextBlockFormat format = last.blockFormat();
-  QTextList* list = last.textList();
+  QTextBlockFormat format = last.blockFormat();
+  // The merge deletes a list whose last paragraph it takes away.
+  const QPointer<QTextList> list = last.textList();
   table_->mergeCells(ARow, AColumn, ARows, AColumns);
+  if (!list) format.setObjectIndex(-1);
   QTextCursor merged = table_->cellAt(ARow, AColumn).lastCursorPosition();
   if (merged.blockFormat() == format) return;
   merged.setBlockFormat(format);
