@@ -279,8 +279,9 @@ class RtfParser {
   std::vector<int> rowMerges_;                   // per cell of the row being defined
   std::vector<std::vector<int>> tableMerges_;    // per row of the table
   bool rowAutoFit_ = false, firstRowAutoFit_ = false;
-  std::map<std::pair<int, int>, QTextList*> lists_;     // (\ls, \ilvl)
-  std::map<std::pair<int, int>, QTextList*> oldLists_;  // (level, style) of the running \pn list
+  // Qt deletes a list that loses its last paragraph: the maps only watch them.
+  std::map<std::pair<int, int>, QPointer<QTextList>> lists_;     // (\ls, \ilvl)
+  std::map<std::pair<int, int>, QPointer<QTextList>> oldLists_;  // (level, style) of the running \pn list
 };
 
 QString RtfParser::Run() {
@@ -971,7 +972,7 @@ void RtfParser::ApplyParagraphFormat() {
 // \\ilvl (or its old-style \\pn level and style) name, made when first used.
 void RtfParser::AddToList(const TParaProps& AProps) {
   if (AProps.ListOverride > 0) {
-    QTextList*& list = lists_[{AProps.ListOverride, AProps.ListLevel}];
+    QPointer<QTextList>& list = lists_[{AProps.ListOverride, AProps.ListLevel}];
     if (list) {
       list->add(cursor_.block());
     } else {
@@ -987,7 +988,7 @@ void RtfParser::AddToList(const TParaProps& AProps) {
     return;
   }
   if (AProps.OldListLevel > 0) {
-    QTextList*& list = oldLists_[{AProps.OldListLevel, int(AProps.OldListStyle)}];
+    QPointer<QTextList>& list = oldLists_[{AProps.OldListLevel, int(AProps.OldListStyle)}];
     if (list) list->add(cursor_.block());
     else list = MakeList(AProps.OldListStyle, AProps.OldListLevel);
     return;
