@@ -59,19 +59,23 @@ class TfMImportExportTest : public WindowFixture {
   }
 };
 
-TEST_F(TfMImportExportTest, TreepadAndKeynoteFilesBecomeNewTabsWithTheirTrees) {
+TEST_F(TfMImportExportTest, TreepadFileBecomesANewTabWithItsTree) {
   OpenFile();
   ImportThrough(u"ActionImportTreePad", {Fixture("treepad-2x.hjt")});
-  ImportThrough(u"ActionImportKeyNote", {Fixture("keynote-2x.knt")});
-  EXPECT_EQ(TabCaptions(), QStringList({"Alpha", "Beta", "treepad-2x.hjt", "Ideas", "Plain notes", QStringLiteral("Tr\u00E9e")}));
-  const int treepad = Window().NoteIDOfTab(2);
-  TfM::TNoteView* note = Window().NoteOfID(treepad);
+  EXPECT_EQ(TabCaptions(), QStringList({"Alpha", "Beta", "treepad-2x.hjt"}));
+  TfM::TNoteView* note = Window().NoteOfID(Window().NoteIDOfTab(2));
   EXPECT_EQ(TreeText(*note->Model),
             QStringList({QStringLiteral("Caf\u00E9 r\u00E9sum\u00E9"), "  Child", "    Grandchild", "  Second child",
                          "Top two"}));
   EXPECT_TRUE(note->View->isExpanded(note->Model->index(0, 0)));
   EXPECT_EQ(note->View->currentIndex(), note->Model->index(0, 0));
-  Window().SetActiveTab(5);
+}
+
+TEST_F(TfMImportExportTest, KeynoteFileBecomesOneTabPerNote) {
+  OpenFile();
+  ImportThrough(u"ActionImportKeyNote", {Fixture("keynote-2x.knt")});
+  EXPECT_EQ(TabCaptions(), QStringList({"Alpha", "Beta", "Ideas", "Plain notes", QStringLiteral("Tr\u00E9e")}));
+  Window().SetActiveTab(4);
   SaveShot(Window(), QStringLiteral("import-keynote-tabs"));
 }
 
