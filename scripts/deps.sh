@@ -11,6 +11,7 @@ PACKAGES=(
   libxcb1-dev x11proto-dev
   xvfb xauth libxcb-xtest0-dev
   unrtf
+  desktop-file-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -8,6 +8,7 @@
 
 #include "attachments/EAttachmentError.h"
 #include "attachments/TAttachmentFolder.h"
+#include "common/FileNames.h"
 #include "engine/VelBlobDevice.h"
 #include "protection/ItemCipherWriter.h"
 #include "store/Schema.h"
@@ -287,9 +288,4 @@ QString TAttachments::SafeFileName(const QString& AStoredName) {
   return name;
 }
 
-QString TAttachments::CleanName(const QString& ATyped) {
-  QString name = ATyped;
-  for (QChar& c : name)
-    if (QStringView(u"\\/:*?\"<>|").contains(c)) c = QLatin1Char('_');
-  return name.trimmed();
-}
+QString TAttachments::CleanName(const QString& ATyped) { return qlx::ReplaceFileNameChars(ATyped).trimmed(); }

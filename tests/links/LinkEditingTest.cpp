@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextImageFormat>
+
+#include "links/LinkEditing.h"
+
+namespace {
+
+// "Go to [Plans] now" with the bracketed word a link.
+struct TLinkedPage {
+  QTextDocument Doc;
+  TLinkedPage() {
+    QTextCursor cursor(&Doc);
+    cursor.insertText("Go to ");
+    qlx::InsertLink(cursor, "Plans", "qlx://{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}");
+    cursor.insertText(" now");
+  }
+  QTextCursor At(int AFrom, int ATo = -1) {
+    QTextCursor cursor(&Doc);
+    cursor.setPosition(AFrom);
+    if (ATo >= 0) cursor.setPosition(ATo, QTextCursor::KeepAnchor);
+    return cursor;
+  }
+  QTextCharFormat FormatOfChar(int APos) { return At(APos + 1).charFormat(); }
+};
+
+TEST(LinkEditing, TextTypedAfterALinkIsNotPartOfIt) {
+  TLinkedPage page;
+  EXPECT_TRUE(page.FormatOfChar(6).isAnchor());
+  EXPECT_EQ(page.FormatOfChar(6).foreground().color(), QColor(0, 0, 255));
+  EXPECT_TRUE(page.FormatOfChar(6).fontUnderline());
+  EXPECT_FALSE(page.FormatOfChar(11).isAnchor()) << "the text inserted after the link took its format";
+
+  struct TCase {
+    int Pos;
+    bool ExtendsLink;
+  };
+  for (const TCase c : {TCase{11, false}, TCase{8, true}, TCase{6, false}}) {
+    QTextCursor cursor = page.At(c.Pos);
+    cursor.insertText("x", qlx::TypingFormat(cursor));
+    EXPECT_EQ(page.FormatOfChar(c.Pos).isAnchor(), c.ExtendsLink) << c.Pos;
+    cursor.deletePreviousChar();
+  }
+  // A link that ends its paragraph.
+  QTextCursor end = page.At(page.Doc.characterCount() - 1);
+  qlx::InsertLink(end, "last", "#x");
+  end.insertText("!", qlx::TypingFormat(end));
+  EXPECT_FALSE(page.FormatOfChar(page.Doc.characterCount() - 2).isAnchor());
+}
+
+TEST(LinkEditing, TheLinkUnderTheCaretIsWidenedCopiedAndRemoved) {
+  TLinkedPage page;
+  for (const auto& [from, to] : std::vector<std::pair<int, int>>{{8, -1}, {11, -1}, {7, 9}, {2, 8}}) {
+    QTextCursor cursor = page.At(from, to);
+    qlx::WidenToLinks(cursor);
+    EXPECT_EQ(cursor.selectionEnd(), 11) << from;
+    EXPECT_EQ(qlx::LinkTargetAt(cursor), "qlx://{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}") << from;
+  }
+  // A selection that only touches the link's start does not count it.
+  EXPECT_EQ(qlx::LinkTargetAt(page.At(2, 6)), "");
+
+  QTextCursor cursor = page.At(8);
+  qlx::WidenToLinks(cursor);
+  qlx::SetLinkToolTip(cursor, "my plans");
+  EXPECT_EQ(page.FormatOfChar(7).toolTip(), "my plans");
+  qlx::RemoveLinks(cursor);
+  EXPECT_EQ(page.Doc.toPlainText(), "Go to Plans now");
+  for (int pos : {6, 10}) {
+    EXPECT_FALSE(page.FormatOfChar(pos).isAnchor());
+    EXPECT_FALSE(page.FormatOfChar(pos).fontUnderline());
+    EXPECT_FALSE(page.FormatOfChar(pos).hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_TRUE(page.FormatOfChar(pos).toolTip().isEmpty());
+  }
+  page.Doc.undo();
+  EXPECT_TRUE(page.FormatOfChar(8).isAnchor()) << "removing is one undo step";
+}
+
+TEST(LinkEditing, APictureBecomesAHotPictureAndStaysAPicture) {
+  QTextDocument doc;
+  QTextCursor cursor(&doc);
+  cursor.insertText("a");
+  QTextImageFormat picture;
+  picture.setName("pic.png");
+  picture.setWidth(20);
+  cursor.insertImage(picture);
+  cursor.insertText("b");
+  cursor.setPosition(0);
+  cursor.setPosition(3, QTextCursor::KeepAnchor);
+  ASSERT_TRUE(qlx::SelectionHasPicture(cursor));
+
+  qlx::SetLinkTargets(cursor, "https://example.org");
+  QTextCursor at(&doc);
+  at.setPosition(2);
+  ASSERT_TRUE(at.charFormat().isImageFormat());
+  EXPECT_EQ(at.charFormat().anchorHref(), "https://example.org");
+  EXPECT_EQ(at.charFormat().toImageFormat().name(), "pic.png");
+  EXPECT_EQ(qlx::LinkTargetAt(cursor), "https://example.org");
+
+  qlx::SetLinkTargets(cursor, "");
+  at.setPosition(2);
+  EXPECT_FALSE(at.charFormat().isAnchor());
+  EXPECT_EQ(at.charFormat().toImageFormat().width(), 20);
+  EXPECT_EQ(doc.toPlainText().size(), 3);
+}
+
+TEST(LinkEditing, LinkParagraphsKeepTheCaretsOwnLook) {
+  QTextDocument doc;
+  QTextCursor cursor(&doc);
+  QTextCharFormat red;
+  red.setForeground(Qt::red);
+  red.setFontWeight(QFont::Bold);
+  cursor.setCharFormat(red);
+  qlx::InsertLinkParagraph(cursor, "One", "#1");
+  qlx::InsertLinkParagraph(cursor, "Two", "#2");
+  cursor.insertText("after");
+  ASSERT_EQ(doc.blockCount(), 3);
+  const QTextCharFormat after = doc.lastBlock().begin().fragment().charFormat();
+  EXPECT_FALSE(after.isAnchor());
+  EXPECT_EQ(after.foreground().color(), QColor(Qt::red));
+  const QTextCharFormat two = doc.findBlockByNumber(1).begin().fragment().charFormat();
+  EXPECT_EQ(two.anchorHref(), "#2");
+  EXPECT_EQ(two.fontWeight(), QFont::Bold);
+}
+
+}  // namespace
