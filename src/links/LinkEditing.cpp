@@ -177,3 +177,53 @@ QTextCharFormat TypingFormat(const QTextCursor& ACursor) {
 }
 
 }  // namespace qlx
+
+namespace qlx {
+
+QString SelectionAsLine(const QTextCursor& ACursor) {
+  QString text = ACursor.selectedText();
+  text.remove(QChar::ParagraphSeparator);
+  text.remove(QChar::LineSeparator);
+  text.remove(u'\r');
+  text.remove(u'\n');
+  return text;
+}
+
+void ApplyHyperlinkChoice(QTextCursor& ACursor, const THyperlinkChoice& AChoice) {
+  ACursor.beginEditBlock();
+  if (AChoice.Target.isEmpty()) {
+    if (AChoice.Editing) RemoveLinks(ACursor);
+  } else {
+    const bool retag = AChoice.Picture || (AChoice.Editing && AChoice.Text == AChoice.SelectedText);
+    if (retag) {
+      SetLinkTargets(ACursor, AChoice.Target);
+    } else {
+      const QString text = AChoice.Text.trimmed().isEmpty() ? AChoice.Target
+                           : AChoice.Editing                ? AChoice.Text
+                                                            : AChoice.Text.trimmed();
+      const int start = ACursor.selectionStart();
+      InsertLink(ACursor, text, AChoice.Target);
+      const int end = ACursor.position();
+      ACursor.setPosition(start);
+      ACursor.setPosition(end, QTextCursor::KeepAnchor);
+    }
+    SetLinkToolTip(ACursor, AChoice.ToolTip);
+    if (!retag) ACursor.clearSelection();
+  }
+  ACursor.endEditBlock();
+}
+
+}  // namespace qlx
+
+namespace qlx {
+
+QString LinkToolTipAt(const QTextCursor& ACursor) {
+  if (!ACursor.hasSelection()) return ACursor.charFormat().toolTip();
+  QString found;
+  ForEachPiece(ACursor, [&](QTextCursor&, const QTextCharFormat& AFormat) {
+    if (found.isEmpty()) found = AFormat.toolTip();
+  });
+  return found;
+}
+
+}  // namespace qlx

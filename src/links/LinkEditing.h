@@ -44,3 +44,31 @@ void InsertLinkParagraph(QTextCursor& ACursor, const QString& AText, const QStri
 QTextCharFormat TypingFormat(const QTextCursor& ACursor);
 
 }  // namespace qlx
+
+namespace qlx {
+
+// What the hyperlink dialog was shown and what the user left in it.
+struct THyperlinkChoice {
+  bool Editing = false;  // the (widened) selection held a link
+  bool Picture = false;  // the selection holds a picture: only its target changes
+  QString SelectedText;  // the selection as the text box showed it
+  QString Text;          // the text box
+  QString Target;        // the target box, trimmed
+  QString ToolTip;
+};
+
+// The selection's text as one line: paragraph and line breaks removed.
+QString SelectionAsLine(const QTextCursor& ACursor);
+
+// Applies the dialog's choice to the widened selection, as one undo step:
+// an empty target removes the link; an unchanged text (or a picture) only
+// takes the new target; a changed text replaces the selection as a link.
+// The tooltip goes onto the link.
+void ApplyHyperlinkChoice(QTextCursor& ACursor, const THyperlinkChoice& AChoice);
+
+}  // namespace qlx
+
+namespace qlx {
+// The first tooltip among the selected pieces (with no selection, at the caret).
+QString LinkToolTipAt(const QTextCursor& ACursor);
+}  // namespace qlx

@@ -125,3 +125,48 @@ TEST(LinkEditing, LinkParagraphsKeepTheCaretsOwnLook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LinkEditing, HyperlinkDialogChoicesChangeThePage) {
+  const QString plans = "qlx://{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}";
+  struct TCase {
+    const char* Name;
+    int From, To;  // the selection before widening
+    bool Editing;
+    QString Text, Target, ToolTip;
+    QString Page;  // the page's text after
+    int Probe;     // a character of the link made or changed
+    QString ProbeTarget;
+    QString ProbeToolTip;
+  };
+  const std::vector<TCase> cases{
+      {"new target, same text", 8, 8, true, "Plans", "#top", "", "Go to Plans now", 8, "#top", ""},
+      {"new text", 8, 8, true, "Ideas and plans", "#top", "tip", "Go to Ideas and plans now", 8, "#top", "tip"},
+      {"empty target removes", 8, 8, true, "Plans", "", "tip", "Go to Plans now", 8, "", ""},
+      {"insert at the caret", 15, 15, false, "  here ", "https://x.org", "", "Go to Plans nowhere", 18,
+       "https://x.org", ""},
+      {"insert without text", 0, 0, false, "", "#a", "t", "#aGo to Plans now", 1, "#a", "t"},
+      {"empty target inserts nothing", 0, 0, false, "x", "", "t", "Go to Plans now", 0, "", ""},
+  };
+  for (const TCase& c : cases) {
+    TLinkedPage page;
+    QTextCursor cursor = page.At(c.From, c.To == c.From ? -1 : c.To);
+    if (c.Editing) qlx::WidenToLinks(cursor);
+    qlx::THyperlinkChoice choice;
+    choice.Editing = c.Editing;
+    choice.SelectedText = qlx::SelectionAsLine(cursor);
+    choice.Text = c.Text;
+    choice.Target = c.Target;
+    choice.ToolTip = c.ToolTip;
+    qlx::ApplyHyperlinkChoice(cursor, choice);
+    EXPECT_EQ(page.Doc.toPlainText(), c.Page) << c.Name;
+    EXPECT_EQ(page.FormatOfChar(c.Probe).anchorHref(), c.ProbeTarget) << c.Name;
+    EXPECT_EQ(page.FormatOfChar(c.Probe).toolTip(), c.ProbeToolTip) << c.Name;
+    if (page.Doc.toPlainText() == "Go to Plans now" && c.Target.isEmpty() && !c.Editing) continue;
+    page.Doc.undo();
+    EXPECT_EQ(page.Doc.toPlainText(), "Go to Plans now") << c.Name << ": one undo step";
+  }
+}
+
+}  // namespace

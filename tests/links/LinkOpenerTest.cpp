@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "common/GuidText.h"
+#include "support/QtPrinters.h"
 #include "links/LinkOpener.h"
 
 namespace {

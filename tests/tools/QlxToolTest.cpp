@@ -352,3 +352,19 @@ TEST_F(QlxToolTest, ImportsOutlinesAndFilesAndExportsAPage) {
 }
 
 }  // namespace
+
+TEST_F(QlxToolTest, ItemLinksAndWhereLinksLead) {
+  Ok({"create", File("my notes.qlx")});
+  const QString item = Ok({"add-item", File("my notes.qlx"), "1", "0", "Plans"}).trimmed();
+  const QString link = Ok({"item-link", File("my notes.qlx"), "1", item}).trimmed();
+  ASSERT_TRUE(link.startsWith("qlx://{")) << link.toStdString();
+  EXPECT_EQ(Ok({"resolve-link", File("my notes.qlx"), link + "#when"}), "item\t1\t" + item + "\tPlans\nbookmark\twhen\n");
+  const QString external = Ok({"item-link", File("my notes.qlx"), "1", item, "--external"}).trimmed();
+  EXPECT_EQ(external, "qlx://" + File("my notes.qlx") + "/" + link.mid(6));
+  EXPECT_EQ(Ok({"resolve-link", File("my notes.qlx"), external}), "file\t" + File("my notes.qlx") + "\n");
+  EXPECT_EQ(Ok({"resolve-link", File("my notes.qlx"), "www.example.org"}), "web\thttp://www.example.org\n");
+  EXPECT_EQ(Ok({"resolve-link", File("my notes.qlx"), "docs/a b.txt"}), "local\t" + File("docs/a b.txt") + "\n");
+  const Result missing = Run({"resolve-link", File("my notes.qlx"), "qlx://{00000000-0000-0000-0000-00000000000A}"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_TRUE(missing.err.contains("no item has the GUID")) << missing.err.toStdString();
+}

@@ -9,8 +9,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class TNoteItemTree;
 class Tdm;
 
 // Asks where items are moved or copied to: a note (the end of its top level)
@@ -31,11 +30,9 @@ class TPlaceDialog : public QDialog {
   void SetItemsOnly();
 
  private:
-  void AddChildren(QTreeWidgetItem* AParent, int ANoteID, int AParentID);
   void OnCurrentChanged();
 
-  Tdm& FDm;
-  QTreeWidget* FTree;
+  TNoteItemTree* FTree;
   QLabel* FPositionLabel;
   QComboBox* FPosition;
   QPushButton* FOk = nullptr;

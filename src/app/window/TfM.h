@@ -15,6 +15,7 @@
 #include "attachments/widget/TOpenedCopies.h"
 #include "config/AppFolders.h"
 #include "config/TTreeStyle.h"
+#include "links/LinkOpener.h"
 #include "platform/TInstanceLock.h"
 #include "platform/TInstanceMessage.h"
 #include "store/StoreRecords.h"
@@ -35,6 +36,8 @@ class TAttachments;
 class TQLXImportExport;
 class TBookmarksPage;
 class TItemTreeView;
+class TLinkController;
+struct TLinkPickers;
 class TLockPanel;
 class TMainActions;
 class TMainStatusBar;
@@ -153,6 +156,7 @@ class TfM : public QMainWindow {
   const TQLXHistory& History() const { return FHistory; }
   // Gives ANode of the active note a GUID when it has none; returns it.
   QUuid CheckGuid(const QModelIndex& ANode);
+  QUuid CheckGuid(int ANoteID, int AItemID);
   void IniBookmarkList();
   void IniDocBookmarkList();
   // Insert -> Bookmark...: names the caret's paragraph, pinned on request.
@@ -227,6 +231,24 @@ class TfM : public QMainWindow {
   // (a read-only one) are kept: "Quillnest attachments" in the documents.
   const QString& KeptAttachmentsFolder() const { return FOpenedCopies->KeptFolder(); }
 
+  // --- Links (TfMLinks.cpp) ----------------------------------------------------------
+  // Follows a link target: an item, attachment or bookmark, another notes
+  // file, a web address, a local file or folder.
+  void OpenURL(const QString& ATarget);
+  // How followed links reach the system (tests record them instead).
+  void SetLinkLauncher(qlx::TLinkLauncher ALauncher);
+  void HyperlinkCommand();
+  void LinkToItemCommand();
+  void LinkToFileCommand();
+  // Inserts a linked paragraph per file ("file://" URLs, or paths relative
+  // to the notes file's folder with ARelative).
+  void InsertFileLinks(const QStringList& APaths, bool ARelative);
+  void CopyItemLink(bool AExternal);
+  void SendDesktopLink(bool AInternet);
+  void SendDesktopFile();
+  void InsertTocSubtree(bool AAllLevels);
+  TLinkController* Links() const { return FLinks; }
+
   // Parts for tests and the benchmark.
   Tdm& Store() const { return FDm; }
   TPageEditor* Editor() const { return FEditor; }
@@ -258,6 +280,7 @@ class TfM : public QMainWindow {
   void BindMaintenanceCommands();
   void BindClipboardCommands();
   void BindImportCommands();
+  void BindLinkCommands();
   void ApplyUiSettings();
   void ApplyTabBarSettings();
   void WriteUiSettings();
@@ -428,6 +451,18 @@ class TfM : public QMainWindow {
   void WriteBackup(const QString& AFileName);
   void CloseWaitDialog();
   class TWaitDialog* FWaitDialog = nullptr;  // between the start and the end of a rebuild
+
+  // Link state (TfMLinks.cpp)
+  struct TItemChoice {
+    QString DisplayText;
+    QUuid Guid;
+  };
+  std::optional<TItemChoice> ChooseItem(const QString& ADisplayText);
+  TLinkPickers LinkPickers();
+  QString NotesFolder() const;
+  bool PageLinksWritable() const;
+  TLinkController* FLinks = nullptr;
+  qlx::TLinkLauncher FLinkLauncher = qlx::TLinkLauncher::System();
 
   // Imports (TfMImportExport.cpp)
   TQLXImportExport& ImportExport();

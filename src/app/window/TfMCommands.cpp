@@ -61,6 +61,7 @@ void TfM::BindCommands() {
   BindMaintenanceCommands();
   BindClipboardCommands();
   BindImportCommands();
+  BindLinkCommands();
   BindAttachmentCommands();
   FActions->AttachTreeShortcuts(FTreeStack);
 }

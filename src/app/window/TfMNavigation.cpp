@@ -23,6 +23,7 @@
 #include "config/TGlobalCfg.h"
 #include "editor/PageCheckpoints.h"
 #include "editor/widget/TPageEditor.h"
+#include "links/LinkEditing.h"
 #include "store/StoreSql.h"
 #include "store/Tdm.h"
 #include "tree/TItemTreeModel.h"
@@ -208,14 +209,7 @@ void TfM::ShowJumpTarget(TNoteView* ANote, const QModelIndex& ANode) {
 QUuid TfM::CheckGuid(const QModelIndex& ANode) {
   TNoteView* note = ActiveNote();
   if (!note || !ANode.isValid()) return {};
-  TItemInfo& info = note->Model->Info(ANode);
-  if (info.Guid.isNull()) {
-    const QUuid guid = QUuid::createUuid();
-    FDm.ExecSQL(StoreSql::Format("update Table%d set guid = '%s' where ID = %d",
-                                 {note->Note.ID, guid, info.ID}));
-    info.Guid = guid;
-  }
-  return info.Guid;
+  return CheckGuid(note->Note.ID, note->Model->Info(ANode).ID);
 }
 
 // --- Bookmarks ---------------------------------------------------------------------
@@ -333,12 +327,7 @@ void TfM::InsertTocBookmarks() {
   cursor.beginEditBlock();
   for (const QString& name : names) {
     const QTextCharFormat remembered = cursor.charFormat();
-    QTextCharFormat link = remembered;
-    link.setAnchor(true);
-    link.setAnchorHref(QLatin1Char('#') + name);
-    link.setFontUnderline(true);
-    link.setForeground(QColor(Qt::blue));
-    cursor.insertText(name, link);
+    cursor.insertText(name, qlx::LinkFormat(remembered, QLatin1Char('#') + name));
     cursor.insertBlock(paragraph, remembered);
   }
   cursor.endEditBlock();

@@ -391,7 +391,7 @@ void TPageEditor::DeleteSelection() {
 }
 
 bool TPageEditor::canInsertFromMimeData(const QMimeData* source) const {
-  return source->hasFormat(QLatin1String(kPageMimeType)) ||
+  return source->hasFormat(QLatin1String(kPageMimeType)) || source->hasUrls() ||
          QTextEdit::canInsertFromMimeData(source);
 }
 
@@ -405,6 +405,13 @@ void TPageEditor::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly()) return;
   const QString pageType = QLatin1String(kPageMimeType);
   if (source->hasFormat(pageType) && InsertPage(source->data(pageType))) return;
+  for (const TMimeReader& reader : FMimeReaders) {
+    QTextCursor cursor = textCursor();
+    if (!reader(*source, cursor)) continue;
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    return;
+  }
   QTextEdit::insertFromMimeData(source);
 }
 

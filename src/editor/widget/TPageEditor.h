@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QTextEdit>
 #include <QTextListFormat>
+#include <functional>
+#include <vector>
 
 #include "config/TQLXSetting.h"
 #include "editor/EditorSelection.h"
@@ -113,6 +115,12 @@ class TPageEditor : public QTextEdit {
 
   TCaretFormat CaretFormat() const;
 
+  // Readers of clipboard formats that other parts of the program add, asked
+  // in order after the editor's own page format and before HTML and plain
+  // text. A reader returns true when it inserted the data at the cursor.
+  using TMimeReader = std::function<bool(const QMimeData& source, QTextCursor& cursor)>;
+  void AddMimeReader(TMimeReader reader) { FMimeReaders.push_back(std::move(reader)); }
+
  signals:
   void PageModified();  // every change of the document except loading and clearing
   void CaretMoved();    // caret or selection moved
@@ -142,6 +150,7 @@ class TPageEditor : public QTextEdit {
   int FRulerTextWidth = 0;
   bool FReplacing = false;
   int FPendingScroll = -1;  // a restored scroll position not reached yet
+  std::vector<TMimeReader> FMimeReaders;
 };
 
 // Width in pixels of the text when the page wraps at the ruler: the page

@@ -92,6 +92,8 @@ QlxTool::QlxTool(QTextStream& out, QTextStream& err) : FOut(out), FErr(err) {
   add("extract", "extract FILE ATTACH_ID OUT", 3, 3, &QlxTool::Extract);
   add("import", "import FILE SOURCE... [--note NOTE_ID]", 2, -1, &QlxTool::Import);
   add("export-page", "export-page FILE NOTE_ID ITEM_ID --format rtf|html|md|txt OUT", 6, 6, &QlxTool::ExportPage);
+  add("item-link", "item-link FILE NOTE_ID ITEM_ID [--external]", 3, 4, &QlxTool::ItemLink);
+  add("resolve-link", "resolve-link FILE TARGET", 2, 2, &QlxTool::ResolveLink);
   add("help", "help", 0, 0, &QlxTool::Help);
 }
 
