@@ -71,9 +71,6 @@ void ChangePieces(QTextCursor& ACursor, Change AChange) {
   ACursor.endEditBlock();
 }
 
-// The caret's format for text next to a link: the link's format made plain.
-QTextCharFormat Unlinked(const QTextCharFormat& AFormat);
-
 }  // namespace
 
 QTextCharFormat LinkFormat(const QTextCharFormat& ACurrent, const QString& ATarget) {
@@ -99,7 +96,10 @@ QTextCharFormat PlainFormat(const QTextCharFormat& ALink) {
 }
 
 namespace {
+
+// The caret's format for text next to a link: the link's format made plain.
 QTextCharFormat Unlinked(const QTextCharFormat& AFormat) { return AFormat.isAnchor() ? PlainFormat(AFormat) : AFormat; }
+
 }  // namespace
 
 void WidenToLinks(QTextCursor& ACursor) {
@@ -176,10 +176,6 @@ QTextCharFormat TypingFormat(const QTextCursor& ACursor) {
   return inside ? current : PlainFormat(current);
 }
 
-}  // namespace qlx
-
-namespace qlx {
-
 QString SelectionAsLine(const QTextCursor& ACursor) {
   QString text = ACursor.selectedText();
   text.remove(QChar::ParagraphSeparator);
@@ -212,10 +208,6 @@ void ApplyHyperlinkChoice(QTextCursor& ACursor, const THyperlinkChoice& AChoice)
   }
   ACursor.endEditBlock();
 }
-
-}  // namespace qlx
-
-namespace qlx {
 
 QString LinkToolTipAt(const QTextCursor& ACursor) {
   if (!ACursor.hasSelection()) return ACursor.charFormat().toolTip();

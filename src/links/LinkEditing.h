@@ -43,9 +43,6 @@ void InsertLinkParagraph(QTextCursor& ACursor, const QString& AText, const QStri
 // at the edge of a link, typing does not extend the link.
 QTextCharFormat TypingFormat(const QTextCursor& ACursor);
 
-}  // namespace qlx
-
-namespace qlx {
 
 // What the hyperlink dialog was shown and what the user left in it.
 struct THyperlinkChoice {
@@ -66,9 +63,8 @@ QString SelectionAsLine(const QTextCursor& ACursor);
 // The tooltip goes onto the link.
 void ApplyHyperlinkChoice(QTextCursor& ACursor, const THyperlinkChoice& AChoice);
 
-}  // namespace qlx
 
-namespace qlx {
 // The first tooltip among the selected pieces (with no selection, at the caret).
 QString LinkToolTipAt(const QTextCursor& ACursor);
+
 }  // namespace qlx

@@ -102,6 +102,17 @@ QUuid TfM::CheckGuid(int ANoteID, int AItemID) {
 
 // --- Making links ------------------------------------------------------------------
 
+namespace {
+
+// Where the file dialogs of the link commands start: the documents folder,
+// or the home folder when there is none.
+QString LinkDialogFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+}  // namespace
+
 QString TfM::NotesFolder() const {
   return FileIsOpen() ? QFileInfo(OpenFileName()).absolutePath() : QString();
 }
@@ -121,7 +132,7 @@ TLinkPickers TfM::LinkPickers() {
   const auto fileOrFolder = [this](bool AFolder) {
     return [this, AFolder](const QString& AText) -> std::optional<TLinkPick> {
       TFileLinkOpenDialog dialog(this, AFolder ? tr("Select folder to link to") : tr("Select file to link to"),
-                                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), AFolder, false);
+                                 LinkDialogFolder(), AFolder, false);
       if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
       const QString path = dialog.selectedFiles().first();
       return TLinkPick{AFolder ? qlx::FolderLinkTarget(path, NotesFolder(), dialog.FRelative)
@@ -182,7 +193,7 @@ void TfM::LinkToItemCommand() {
 void TfM::LinkToFileCommand() {
   if (!PageLinksWritable()) return;
   TFileLinkOpenDialog dialog(this, tr("Select file to link to"),
-                             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), false, true);
+                             LinkDialogFolder(), false, true);
   if (dialog.exec() != QDialog::Accepted) return;
   InsertFileLinks(dialog.selectedFiles(), dialog.FRelative);
 }

@@ -97,21 +97,22 @@ bool TLinkController::eventFilter(QObject* AWatched, QEvent* AEvent) {
     const auto* key = static_cast<QKeyEvent*>(AEvent);
     if (!key->text().isEmpty() && key->text().front().isPrint() && !FEditor->textCursor().hasSelection())
       FEditor->setCurrentCharFormat(qlx::TypingFormat(FEditor->textCursor()));
-  } else if (AEvent->type() == QEvent::ContextMenu) {
-    const auto* context = static_cast<QContextMenuEvent*>(AEvent);
-    const QPoint pos = FEditor->viewport()->mapFromGlobal(context->globalPos());
-    if (context->reason() == QContextMenuEvent::Mouse && !FEditor->textCursor().hasSelection())
-      FEditor->setTextCursor(FEditor->cursorForPosition(pos));
-    QMenu* menu = ContextMenu(pos);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(context->globalPos());
-    return true;
   }
   return false;
 }
 
 bool TLinkController::ViewportEvent(QEvent* AEvent) {
   switch (AEvent->type()) {
+    case QEvent::ContextMenu: {
+      // The editor's own menu with the link commands below it.
+      const auto* context = static_cast<QContextMenuEvent*>(AEvent);
+      if (context->reason() == QContextMenuEvent::Mouse && !FEditor->textCursor().hasSelection())
+        FEditor->setTextCursor(FEditor->cursorForPosition(context->pos()));
+      QMenu* menu = ContextMenu(context->pos());
+      menu->setAttribute(Qt::WA_DeleteOnClose);
+      menu->popup(context->globalPos());
+      return true;
+    }
     case QEvent::MouseButtonRelease: {
       const auto* mouse = static_cast<QMouseEvent*>(AEvent);
       const QString target = FEditor->anchorAt(mouse->position().toPoint());

@@ -3,9 +3,9 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,31 +20,30 @@ TfrmHyperText::TfrmHyperText(const TLinkPickers& APickers, QWidget* AParent)
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   form->addRow(tr("T&ext:"), FText);
-  auto* targetRow = new QHBoxLayout;
-  targetRow->addWidget(FTarget, 1);
+  auto* targetButtons = new QHBoxLayout;
   struct TButton {
+    const char* Caption;
     const char* Hint;
-    const char* Glyph;
-    QStyle::StandardPixmap Icon;
     const TLinkPicker* Picker;
   };
-  for (const TButton& button : {TButton{"Link to a file", "File", QStyle::SP_FileIcon, &APickers.File},
-                                TButton{"Link to a folder", "Folder", QStyle::SP_DirIcon, &APickers.Folder},
-                                TButton{"Link to an item", "Item", QStyle::SP_FileDialogDetailedView, &APickers.Item},
-                                TButton{"Link to an bookmark", "Bookmark", QStyle::SP_DialogApplyButton,
-                                        &APickers.Bookmark},
-                                TButton{"Link to an attachment", "Attachment", QStyle::SP_DriveFDIcon,
-                                        &APickers.Attachment}}) {
+  for (const TButton& button : {TButton{"File...", "Link to a file", &APickers.File},
+                                TButton{"Folder...", "Link to a folder", &APickers.Folder},
+                                TButton{"Item...", "Link to an item", &APickers.Item},
+                                TButton{"Bookmark...", "Link to an bookmark", &APickers.Bookmark},
+                                TButton{"Attachment...", "Link to an attachment", &APickers.Attachment}}) {
     auto* tool = new QToolButton(this);
-    tool->setIcon(style()->standardIcon(button.Icon));
+    tool->setText(tr(button.Caption));
     tool->setToolTip(tr(button.Hint));
-    tool->setAccessibleName(QString::fromLatin1(button.Glyph));
     tool->setEnabled(bool(*button.Picker));
     const TLinkPicker picker = *button.Picker;
     connect(tool, &QToolButton::clicked, this, [this, picker] { Pick(picker); });
-    targetRow->addWidget(tool);
+    targetButtons->addWidget(tool);
   }
-  form->addRow(tr("&Target:"), targetRow);
+  targetButtons->addStretch(1);
+  auto* targetLabel = new QLabel(tr("&Target:"), this);
+  targetLabel->setBuddy(FTarget);
+  form->addRow(targetLabel, FTarget);
+  form->addRow(QString(), targetButtons);
   form->addRow(tr("Custom Toolti&p (Optional):"), FToolTip);
   layout->addLayout(form);
 
@@ -61,7 +60,7 @@ TfrmHyperText::TfrmHyperText(const TLinkPickers& APickers, QWidget* AParent)
   });
   connect(FTarget, &QLineEdit::textChanged, this, [this] { FOk->setEnabled(!FTarget->text().trimmed().isEmpty()); });
   FOk->setEnabled(false);
-  setMinimumWidth(520);
+  setMinimumWidth(560);
 }
 
 void TfrmHyperText::Show(const QString& ASelectedText, const QString& ATarget, const QString& AToolTip,
