@@ -6,6 +6,7 @@
 #include <QTextFragment>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace qlx {
 namespace {
@@ -43,7 +44,14 @@ QString TouchedTarget(QTextDocument& ADoc, int APos) {
 }
 
 // Calls AVisit with a cursor over each selected piece of uniform format.
+// The pieces are collected first: a visit that changes formats merges and
+// splits the document's fragments.
 void ForEachPiece(const QTextCursor& ACursor, const std::function<void(QTextCursor&, const QTextCharFormat&)>& AVisit) {
+  struct TPiece {
+    int From, To;
+    QTextCharFormat Format;
+  };
+  std::vector<TPiece> pieces;
   QTextDocument* doc = ACursor.document();
   const int start = ACursor.selectionStart(), end = ACursor.selectionEnd();
   for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() <= end; block = block.next()) {
@@ -51,12 +59,14 @@ void ForEachPiece(const QTextCursor& ACursor, const std::function<void(QTextCurs
       const QTextFragment fragment = it.fragment();
       const int from = std::max(start, fragment.position());
       const int to = std::min(end, fragment.position() + fragment.length());
-      if (from >= to) continue;
-      QTextCursor piece(doc);
-      piece.setPosition(from);
-      piece.setPosition(to, QTextCursor::KeepAnchor);
-      AVisit(piece, fragment.charFormat());
+      if (from < to) pieces.push_back({from, to, fragment.charFormat()});
     }
+  }
+  for (const TPiece& piece : pieces) {
+    QTextCursor cursor(doc);
+    cursor.setPosition(piece.From);
+    cursor.setPosition(piece.To, QTextCursor::KeepAnchor);
+    AVisit(cursor, piece.Format);
   }
 }
 
