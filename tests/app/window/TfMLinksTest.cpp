@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
@@ -198,8 +199,14 @@ TEST_F(TfMLinksTest, DesktopLinksStartThisProgramOnTheItem) {
   dm->ExecSQL(QStringLiteral("update Table%1 set caption = 'a/b: c' where ID = %2").arg(alpha).arg(a1));
   dm->CloseFile();
   Window().NoteFileOpen(file, QString(), alpha, a1);
+  Window().Editor()->insertPlainText(QStringLiteral("the page"));
   Trigger(u"TreeSendDesktopLnk");
+  Trigger(u"TreeSendDesktopFile");
   qputenv("XDG_CONFIG_HOME", previous);
+
+  QFile page(QDir(desktop).filePath("a_b_ c.rtf"));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(page.readAll().contains("the page"));
 
   const QString launcher = QDir(desktop).filePath("a_b_ c.desktop");
   ASSERT_TRUE(QFileInfo::exists(launcher));
@@ -218,9 +225,19 @@ TEST_F(TfMLinksTest, DroppedFilesBecomeFileLinks) {
   QFile note(Path("read me.txt"));
   ASSERT_TRUE(note.open(QIODevice::WriteOnly));
   note.close();
-  Window().Editor()->moveCursor(QTextCursor::End);
-  Window().InsertFileLinks({Path("read me.txt")}, false);
+  // Dropped on the page: a link in the "file://" form where it was dropped.
+  TPageEditor& editor = *Window().Editor();
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(Path("read me.txt"))});
+  const QPoint end = editor.cursorRect(editor.document()->find(QStringLiteral("here"))).bottomRight();
+  QDragEnterEvent enter(end, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(editor.viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(end), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(editor.viewport(), &drop);
+  QApplication::processEvents();
   const QString url = QUrl::fromLocalFile(Path("read me.txt")).toString(QUrl::FullyEncoded);
+  EXPECT_EQ(editor.toPlainText(), "See the plan here" + url + "\n");
   EXPECT_EQ(TargetOf(url), url);
   Window().OpenURL(url);
   Window().InsertFileLinks({Path("read me.txt")}, true);
