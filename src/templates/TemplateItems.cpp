@@ -80,6 +80,9 @@ int AddItemTemplate(Tdm& ADm, int ANoteID, TAddItemType AType, int AFocusedID, i
   QList<int> siblings;
   for (const TItemRecord& record : ADm.GetChildItems(ANoteID, parentID)) siblings << record.ID;
   const qsizetype row = InsertRow(siblings, AType, AFocusedID);
+  // Made writable before the transaction: becoming writable opens the file
+  // anew, which would end a transaction already begun.
+  if (!ADm.SetModifyMode()) return 0;
   int newID = 0;
   ADm.RunInTransaction([&] {
     newID = ADm.CopyItems(false, Schema::kTemplatesNoteID, ANoteID, ATemplateID, parentID);

@@ -117,6 +117,15 @@ TEST_F(TemplateItemsTest, PlacesTheCopyAfterBeforeOrUnderTheFocusedItem) {
   }
 }
 
+// A file is opened read-only and becomes writable on its first change; that
+// switch must not happen inside the copy's transaction.
+TEST_F(TemplateItemsTest, WorksOnAFileOpenedAsAtStart) {
+  Reopen();
+  const int created = qlx::AddItemTemplate(*dm, work, TAddItemType::atBefore, y, report);
+  ASSERT_NE(created, 0);
+  EXPECT_EQ(Children(work, 0), (QStringList{"X", "Report", "Y"}));
+}
+
 TEST_F(TemplateItemsTest, AMissingTemplateAddsNothing) {
   const auto before = Snapshot();
   EXPECT_EQ(qlx::AddItemTemplate(*dm, work, TAddItemType::atAfter, x, 9999), 0);
