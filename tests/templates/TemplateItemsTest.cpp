@@ -14,12 +14,6 @@ namespace {
 
 constexpr int kTemplates = Schema::kTemplatesNoteID;
 
-QByteArray PageOf(const QString& AText) {
-  QTextDocument document;
-  QTextCursor(&document).insertText(AText);
-  return qlx::WritePage(document);
-}
-
 // The templates note holds
 //   Report (page, attachment r.txt)
 //   +- Part (attachment p.txt)
@@ -36,7 +30,7 @@ class TemplateItemsTest : public TdmFixture {
     part = dm->AddItem(kTemplates, report, 0, QStringLiteral("Part"), 0, 1, qlx::kNoColor, qlx::kNoColor, 0);
     detail = dm->AddItem(kTemplates, part, 0, QStringLiteral("Detail"), 0, 1, qlx::kNoColor, qlx::kNoColor, 0);
     letter = dm->AddItem(kTemplates, 0, 1, QStringLiteral("Letter"), 0, 1, qlx::kNoColor, qlx::kNoColor, 0);
-    SetPage(kTemplates, report, PageOf(QStringLiteral("report page")));
+    SetPage(kTemplates, report, qlx::PageFromPlainText(QStringLiteral("report page")));
     Attach(kTemplates, report, QStringLiteral("r.txt"), QByteArray("RRRR"));
     Attach(kTemplates, part, QStringLiteral("p.txt"), QByteArray("PPPP"));
     work = NewNote(QStringLiteral("Work"));
@@ -150,7 +144,7 @@ TEST_F(TemplateItemsTest, ReadsAPlainPageAndTellsAnEmptyOne) {
 TEST_F(TemplateItemsTest, AnEncipheredPageNeedsTheRightItemPassword) {
   const QByteArray password("s3cret");
   dm->SetNotePass(password, QString());
-  SetPage(kTemplates, letter, qlx::EncryptBytes(PageOf(QStringLiteral("secret letter")), password), true);
+  SetPage(kTemplates, letter, qlx::EncryptBytes(qlx::PageFromPlainText(QStringLiteral("secret letter")), password), true);
 
   int asked = 0;
   const struct {
@@ -176,7 +170,7 @@ TEST_F(TemplateItemsTest, AnEncipheredPageNeedsTheRightItemPassword) {
 }
 
 TEST_F(TemplateItemsTest, ADamagedPageIsRefusedWithTheReason) {
-  const QByteArray page = PageOf(QStringLiteral("damaged"));
+  const QByteArray page = qlx::PageFromPlainText(QStringLiteral("damaged"));
   const struct {
     const char* what;
     QByteArray bytes;

@@ -29,6 +29,7 @@ class QMenu;
 class QSplitter;
 class QStackedWidget;
 class QSystemTrayIcon;
+struct TTemplateMenuEntries;
 class TItemTreeModel;
 class TAttachPane;
 class TAttachments;
@@ -119,7 +120,10 @@ class TfM : public QMainWindow {
   TItemTreeView* ActiveTree() const;
   void ShowItem(TNoteView* ANote, const QModelIndex& ANode);
   void ApplyWrapMode(qlx::TQLXWordWrap AMode, bool ARelayout, bool AStore);
-  void AddItemCommand(TAddItemType AType);
+  // Adds an item after, before or under the focused one (from the note's
+  // default template when it has one), opens its title for editing and
+  // returns it; invalid when nothing was added.
+  QModelIndex AddItemCommand(TAddItemType AType);
   void DeleteItems(bool APrompt, bool DelToBin);
 
   // --- Window state -------------------------------------------------------------
@@ -226,6 +230,20 @@ class TfM : public QMainWindow {
   // Where changed copies that could not be taken back into the notes file
   // (a read-only one) are kept: "Quillnest attachments" in the documents.
   const QString& KeptAttachmentsFolder() const { return FOpenedCopies->KeptFolder(); }
+
+  // --- Templates (TfMTemplates.cpp) ------------------------------------------------
+  // Copies template item ATemplateID with its subtree into ANote after,
+  // before or under the focused item, and focuses and selects the new node
+  // (invalid when nothing was added).
+  QModelIndex AddItemTemplate(TNoteView& ANote, TAddItemType AType, int ATemplateID);
+  // The template entries of the "Add Item After" drop-down.
+  void AddItemFromTemplateItem(int ATemplateID);
+  void AddItemFromTemplateFile(const QString& APath);
+  // The entries of Insert -> Template: at the caret, as one editing step.
+  void InsertTemplateItem(int ATemplateID);
+  void InsertTemplateFile(const QString& APath);
+  // Send To -> Template...
+  void SendToTemplate();
 
   // Parts for tests and the benchmark.
   Tdm& Store() const { return FDm; }
@@ -428,6 +446,14 @@ class TfM : public QMainWindow {
   void WriteBackup(const QString& AFileName);
   void CloseWaitDialog();
   class TWaitDialog* FWaitDialog = nullptr;  // between the start and the end of a rebuild
+
+  // Templates (TfMTemplates.cpp)
+  void BindTemplateCommands();
+  TTemplateMenuEntries TemplateMenuEntries();
+  bool EditorTakesText() const;
+  QModelIndex AddItemFromDefaultTemplate(TNoteView& ANote, TAddItemType AType);
+  void AddItemFromClipboard();
+  void ManageTemplates();
 
   // Imports (TfMImportExport.cpp)
   TQLXImportExport& ImportExport();

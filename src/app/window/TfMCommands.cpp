@@ -61,6 +61,7 @@ void TfM::BindCommands() {
   BindMaintenanceCommands();
   BindClipboardCommands();
   BindImportCommands();
+  BindTemplateCommands();
   BindAttachmentCommands();
   FActions->AttachTreeShortcuts(FTreeStack);
 }
