@@ -51,7 +51,8 @@ TCreateTemplateDialog::TCreateTemplateDialog(const QString& AFolder, const QStri
   layout->addWidget(source);
   layout->addWidget(buttons);
   FName->setMinimumWidth(320);
-  setSizeGripEnabled(false);
+  // Nothing in the dialog gains from more room.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   auto updateOk = [this] { FOk->setEnabled(!Name().isEmpty()); };
   connect(FName, &QLineEdit::textChanged, this, updateOk);
