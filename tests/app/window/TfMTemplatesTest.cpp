@@ -3,6 +3,8 @@
 // Template.
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QBuffer>
 #include <QFile>
 #include <QLineEdit>
@@ -190,6 +192,16 @@ TEST_F(TfMTemplatesTest, SendToTemplateWritesTheSelectionOrThePageAsRtf) {
         << error.toStdString();
     EXPECT_EQ(saved.toPlainText(), fromSelection ? QStringLiteral("first part") : editor.toPlainText());
   }
+}
+
+// A plain item (the default template is not used), titled from the first
+// line of the clipboard, with the clipboard pasted into its page.
+TEST_F(TfMTemplatesTest, FromClipboardTitlesAPlainItemAndPastesIntoItsPage) {
+  OpenFile();
+  QApplication::clipboard()->setText(QStringLiteral("  Shopping list\nmilk, bread"));
+  EntryNamed(AddAfterMenu(), QStringLiteral("From &Clipboard"))->trigger();
+  EXPECT_EQ(TreeText(WorkTree()), (QStringList{"X", "Shopping list", "Y"}));
+  EXPECT_EQ(Window().Editor()->toPlainText(), QStringLiteral("  Shopping list\nmilk, bread"));
 }
 
 }  // namespace
