@@ -79,6 +79,11 @@ class TItemTreeOps {
   QModelIndex TransferItem(bool isMove, int srcNoteID, TAddItemType mode, const QModelIndex& target,
                            const QModelIndex& srcNode, int destNoteID);
 
+  // Shows an item the store has just copied into the tree's note, with the
+  // subtree written after it, placed by `mode` relative to `target`, and
+  // renumbers the siblings from it on. Returns the new node.
+  QModelIndex InsertTransferred(TItemTreeModel& tree, int itemID, TAddItemType mode, const QModelIndex& target);
+
   // Sorts the level of `focused`, its subtree or the whole tree.
   void Sort(TItemTreeModel& tree, const QModelIndex& focused, const TSortOptions& options);
   // A title prepared for the case-insensitive comparison: accented Latin
@@ -111,7 +116,6 @@ class TItemTreeOps {
   void MoveByOne(TItemTreeModel& tree, const QModelIndexList& nodes, int step);
   QModelIndex CopyInto(bool isMove, int srcNoteID, int srcItemID, TAddItemType mode, const QModelIndex& target,
                        int destNoteID, bool& done);
-  QModelIndex InsertTransferred(TItemTreeModel& tree, int itemID, TAddItemType mode, const QModelIndex& target);
   void SortLevels(TItemTreeModel& tree, const QModelIndexList& parents, const TSortOptions& options);
   static TPersistentList Persistent(const QModelIndexList& nodes);
   static QSet<int> IDsOf(const TItemTreeModel& tree, const TPersistentList& nodes);

@@ -1,5 +1,6 @@
 // qlxtool run as a user runs it: a real process, real files, passwords from
 // the environment.
+#include "common/ColorValue.h"
 #include "engine/VelConnection.h"
 #include "protection/ItemCipher.h"
 #include "store/Tdm.h"
@@ -349,6 +350,43 @@ TEST_F(QlxToolTest, ImportsOutlinesAndFilesAndExportsAPage) {
     EXPECT_TRUE(out.readAll().contains("bold")) << f.Format;
   }
   EXPECT_EQ(Run({"export-page", File(), "5", "1", "--format", "doc", File(QStringLiteral("x"))}).status, 64);
+}
+
+TEST_F(QlxToolTest, ListsTemplatesAndAddsAnItemFromOne) {
+  Ok({"create", File()});
+  const QString x = Ok({"add-item", File(), "1", "0", "X"}).trimmed();
+  Ok({"add-item", File(), "1", "0", "Y"});
+  int report = 0;
+  {
+    Tdm store;
+    store.OpenFile(File(), QString());
+    ASSERT_TRUE(store.CheckSpecialTable(QStringLiteral("Table65535"), true));
+    report = store.AddItem(65535, 0, 0, QStringLiteral("Report"), 0, 1, qlx::kNoColor, qlx::kNoColor, 0);
+    store.AddItem(65535, report, 0, QStringLiteral("Section"), 0, 1, qlx::kNoColor, qlx::kNoColor, 0);
+    store.CloseFile();
+  }
+  // The program's settings folder under this configuration home.
+  const QString templates = FDir.filePath(QStringLiteral("config/Quillnest/Quillnest/templates"));
+  ASSERT_TRUE(QDir().mkpath(templates + QStringLiteral("/sub.txt")));
+  for (const char* name : {"memo.txt", "picture.png"}) {
+    QFile file(templates + u'/' + QString::fromLatin1(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const QHash<QString, QString> home{{"XDG_CONFIG_HOME", FDir.filePath(QStringLiteral("config"))}};
+  EXPECT_EQ(Ok({"templates", File()}, home),
+            QStringLiteral("item\t%1\tReport\nfile\t%2/memo.txt\n").arg(report).arg(templates));
+
+  const QString added = Ok({"add-from-template", File(), "1", QString::number(report), "--after", x}).trimmed();
+  const QStringList lines = Ok({"tree", File(), "1"}).split(u'\n', Qt::SkipEmptyParts);
+  QStringList titles;
+  for (const QString& line : lines) titles << line.section(QStringLiteral("  ["), 0, 0);
+  EXPECT_EQ(titles, (QStringList{"Item 1", "X", "Report", "  Section", "Y"}));
+  EXPECT_TRUE(lines.value(2).contains(QStringLiteral("[%1]").arg(added))) << lines.value(2).toStdString();
+
+  const Result missing = Run({"add-from-template", File(), "1", "999"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, QStringLiteral("qlxtool: template 999 does not exist\n"));
+  EXPECT_EQ(Run({"add-from-template", File(), "1", QString::number(report), "--child"}).status, 64);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ class QMenu;
 class QSplitter;
 class QStackedWidget;
 class QSystemTrayIcon;
+struct TTemplateMenuEntries;
 class TItemTreeModel;
 class TAttachPane;
 class TAttachments;
@@ -122,7 +123,10 @@ class TfM : public QMainWindow {
   TItemTreeView* ActiveTree() const;
   void ShowItem(TNoteView* ANote, const QModelIndex& ANode);
   void ApplyWrapMode(qlx::TQLXWordWrap AMode, bool ARelayout, bool AStore);
-  void AddItemCommand(TAddItemType AType);
+  // Adds an item after, before or under the focused one (from the note's
+  // default template when it has one), opens its title for editing and
+  // returns it; invalid when nothing was added.
+  QModelIndex AddItemCommand(TAddItemType AType);
   void DeleteItems(bool APrompt, bool DelToBin);
 
   // --- Window state -------------------------------------------------------------
@@ -248,6 +252,19 @@ class TfM : public QMainWindow {
   void SendDesktopFile();
   void InsertTocSubtree(bool AAllLevels);
   TLinkController* Links() const { return FLinks; }
+  // --- Templates (TfMTemplates.cpp) ------------------------------------------------
+  // Copies template item ATemplateID with its subtree into ANote after,
+  // before or under the focused item, and focuses and selects the new node
+  // (invalid when nothing was added).
+  QModelIndex AddItemTemplate(TNoteView& ANote, TAddItemType AType, int ATemplateID);
+  // The template entries of the "Add Item After" drop-down.
+  void AddItemFromTemplateItem(int ATemplateID);
+  void AddItemFromTemplateFile(const QString& APath);
+  // The entries of Insert -> Template: at the caret, as one editing step.
+  void InsertTemplateItem(int ATemplateID);
+  void InsertTemplateFile(const QString& APath);
+  // Send To -> Template...
+  void SendToTemplate();
 
   // Parts for tests and the benchmark.
   Tdm& Store() const { return FDm; }
@@ -463,6 +480,13 @@ class TfM : public QMainWindow {
   bool PageLinksWritable() const;
   TLinkController* FLinks = nullptr;
   qlx::TLinkLauncher FLinkLauncher = qlx::TLinkLauncher::System();
+  // Templates (TfMTemplates.cpp)
+  void BindTemplateCommands();
+  TTemplateMenuEntries TemplateMenuEntries();
+  bool EditorTakesText() const;
+  QModelIndex AddItemFromDefaultTemplate(TNoteView& ANote, TAddItemType AType);
+  void AddItemFromClipboard();
+  void ManageTemplates();
 
   // Imports (TfMImportExport.cpp)
   TQLXImportExport& ImportExport();

@@ -62,6 +62,7 @@ void TfM::BindCommands() {
   BindClipboardCommands();
   BindImportCommands();
   BindLinkCommands();
+  BindTemplateCommands();
   BindAttachmentCommands();
   FActions->AttachTreeShortcuts(FTreeStack);
 }

@@ -298,21 +298,24 @@ void TfM::LockItemAgain() {
 
 // --- Item commands ---------------------------------------------------------------------
 
-void TfM::AddItemCommand(TAddItemType AType) {
+QModelIndex TfM::AddItemCommand(TAddItemType AType) {
   TNoteView* note = ActiveNote();
-  if (!note || note->Note.ID == Schema::kRecycleBinNoteID || FFileIsReadonly) return;
+  if (!note || note->Note.ID == Schema::kRecycleBinNoteID || FFileIsReadonly) return {};
   if (note->Note.ID == Schema::kTemplatesNoteID &&
       !FDm.CheckSpecialTable(Schema::ItemTableName(Schema::kTemplatesNoteID), true))
-    return;
-  if (!SwitchNodeConfirm(note)) return;
+    return {};
+  if (!SwitchNodeConfirm(note)) return {};
   const QModelIndex target = note->View->currentIndex();
-  if (AType == TAddItemType::atChild && !target.isValid()) return;
-  const QModelIndex node =
-      FTreeOps.AddItem(*note->Model, AType, TItemTreeOps::NewItemCaption(*note->Model), target, FSetting.WordWrap);
-  if (!node.isValid()) return;
+  if (AType == TAddItemType::atChild && !target.isValid()) return {};
+  // A default template that no longer exists is passed over silently.
+  QModelIndex node = AddItemFromDefaultTemplate(*note, AType);
+  if (!node.isValid())
+    node = FTreeOps.AddItem(*note->Model, AType, TItemTreeOps::NewItemCaption(*note->Model), target, FSetting.WordWrap);
+  if (!node.isValid()) return {};
   note->View->SetFocusedNode(node);
   ShowItem(note, node);
   note->View->edit(node);
+  return node;
 }
 
 void TfM::DeleteItems(bool APrompt, bool DelToBin) {

@@ -420,12 +420,18 @@ void TPageEditor::insertFromMimeData(const QMimeData* source) {
 bool TPageEditor::InsertPage(const QByteArray& page) {
   QTextDocument pasted;
   if (!qlx::ReadPage(page, pasted, nullptr)) return false;
-  CopyImageResources(pasted, *document(), ImageNames(pasted));
+  InsertDocument(pasted);
+  return true;
+}
+
+void TPageEditor::InsertDocument(const QTextDocument& inserted) {
+  CopyImageResources(inserted, *document(), ImageNames(inserted));
   QTextCursor cursor = textCursor();
-  cursor.insertFragment(QTextDocumentFragment(&pasted));
+  cursor.beginEditBlock();
+  cursor.insertFragment(QTextDocumentFragment(&inserted));
+  cursor.endEditBlock();
   setTextCursor(cursor);
   ensureCursorVisible();
-  return true;
 }
 
 TCaretFormat TPageEditor::CaretFormat() const {

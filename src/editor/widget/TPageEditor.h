@@ -57,6 +57,9 @@ class TPageEditor : public QTextEdit {
   QByteArray SavePage() const;
   // An empty document, without PageModified.
   void ClearPage();
+  // Inserts `document` (text, formats and images) at the caret, replacing a
+  // selection, as one undoable step.
+  void InsertDocument(const QTextDocument& document);
 
   // The selection and the scroll position, and back; positions outside the
   // document are moved to its end. A scroll position beyond the part of a

@@ -94,6 +94,9 @@ QlxTool::QlxTool(QTextStream& out, QTextStream& err) : FOut(out), FErr(err) {
   add("export-page", "export-page FILE NOTE_ID ITEM_ID --format rtf|html|md|txt OUT", 6, 6, &QlxTool::ExportPage);
   add("item-link", "item-link FILE NOTE_ID ITEM_ID [--external]", 3, 4, &QlxTool::ItemLink);
   add("resolve-link", "resolve-link FILE TARGET", 2, 2, &QlxTool::ResolveLink);
+  add("templates", "templates FILE", 1, 1, &QlxTool::Templates);
+  add("add-from-template", "add-from-template FILE NOTE_ID TEMPLATE_ID [--after|--before|--child ITEM_ID]", 3, 5,
+      &QlxTool::AddFromTemplate);
   add("help", "help", 0, 0, &QlxTool::Help);
 }
 
@@ -162,7 +165,10 @@ void QlxTool::PrintUsage(QTextStream& to) const {
         "\nPasswords are read from QUILLNEST_PASSWORD (file password), QUILLNEST_NEW_PASSWORD\n"
         "(passwd) and QUILLNEST_ITEM_PASSWORD (enciphered items), or asked for on a terminal.\n"
         "Exit status: 0 done, 1 failed, 2 not a notes file, 3 incorrect password, 4 password\n"
-        "required (none in the variable and no terminal to ask on), 64 wrong usage.\n";
+        "required (none in the variable and no terminal to ask on), 64 wrong usage.\n"
+        "\ntemplates lists the template items (\"item ID TITLE\") and the template files of the\n"
+        "settings folder (\"file PATH\"); add-from-template puts the new item at the end of the\n"
+        "top level unless told where, and prints its ID.\n";
   to.flush();
 }
 
