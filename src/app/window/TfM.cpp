@@ -146,8 +146,20 @@ void TfM::BuildLayout() {
   layout->addWidget(FStartPanel, 1);
   setCentralWidget(central);
 
-  connect(FTabBar, &QTabBar::currentChanged, this, [this](int) {
-    if (!FSwitchingTabs) ShowActiveNote(true);
+  connect(FTabBar, &QTabBar::currentChanged, this, [this](int AIndex) {
+    if (FSwitchingTabs) return;
+    // The tab bar switched by itself (a click, the wheel, a key): it goes
+    // back to the tab shown, so that its page is saved (or the user stays),
+    // and the switch is made the window's way.
+    const int shown = TabIndexOfID(FShownNoteID);
+    if (shown >= 0 && shown != AIndex) {
+      FSwitchingTabs = true;
+      FTabBar->setCurrentIndex(shown);
+      FSwitchingTabs = false;
+      SetActiveTab(AIndex);
+      return;
+    }
+    ShowActiveNote(true);
   });
   connect(FTabBar, &QTabBar::tabMoved, this, &TfM::OnTabMoved);
   connect(FTabBar, &TNoteTabBar::ItemsDropped, this, &TfM::OnItemsDroppedOnTab);

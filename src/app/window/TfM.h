@@ -397,6 +397,7 @@ class TfM : public QMainWindow {
   bool FFileIsReadonly = false;
   bool FReadOnlyChecked = false;
   bool FSwitchingTabs = false;
+  int FShownNoteID = 0;  // the note whose tree and page are shown
   bool FLoadingPage = false;
   bool FSuppressLoading = false;
   bool FUpdatingFormat = false;

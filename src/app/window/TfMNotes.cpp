@@ -256,6 +256,7 @@ bool TfM::TabChanging(int AFrom, int ATo) {
 // loading is suppressed, its focused item.
 void TfM::ShowActiveNote(bool ALoad) {
   TNoteView* note = ActiveNote();
+  FShownNoteID = note ? note->Note.ID : 0;
   const bool bin = note && note->Note.ID == Schema::kRecycleBinNoteID;
   FActions->SetRecycleBinActive(bin);
   FEditor->ClearPage();

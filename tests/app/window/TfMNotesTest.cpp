@@ -5,11 +5,14 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "WindowFixture.h"
 #include "support/ImmutableFile.h"
 #include "app/window/TNoteDialog.h"
 #include "app/window/TTabPropertiesDialog.h"
+#include "editor/PageFormat.h"
+#include "editor/widget/TPageEditor.h"
 #include "store/Schema.h"
 #include "tree/TItemTreeModel.h"
 #include "tree/TItemTreeView.h"
@@ -203,4 +206,32 @@ TEST(TfMSettingsTest, DamagedOrReadOnlySettingsStillGiveAWorkingWindow) {
     }
     if (immutable) SetImmutable(folders.SettingsFile(), false);
   }
+}
+
+// Switching tabs with the mouse (or the wheel, or keys on the tab bar) goes
+// past the window's own switch; the page left must still be saved first.
+TEST_F(TfMNotesTest, ClickingAnotherTabSavesThePageItLeaves) {
+  const QString file = MakeTwoNoteFile();
+  setting->AutoSaveSwitchNode = true;
+  Window().NoteFileOpen(file, QString(), alpha, a1);
+  Window().Editor()->insertPlainText(QStringLiteral("typed before the click"));
+  ASSERT_TRUE(Window().IsModified());
+  QTabBar& tabs = *Window().TabBar();
+  const int betaTab = Window().TabIndexOfID(beta);
+  QTest::mouseClick(&tabs, Qt::LeftButton, Qt::NoModifier, tabs.tabRect(betaTab).center());
+  EXPECT_EQ(Window().ActiveNote()->Note.ID, beta);
+  EXPECT_FALSE(Window().IsModified());
+  auto blob = dm->GetRVFData(alpha, a1);
+  ASSERT_TRUE(blob);
+  EXPECT_EQ(qlx::PagePlainText(blob->readAll()), QStringLiteral("typed before the click"));
+  dm->FreeBLOBStream(std::move(blob));
+  // Refusing the question keeps the tab and the page.
+  setting->AutoSaveSwitchNode = false;
+  Window().Editor()->insertPlainText(QStringLiteral("kept"));
+  Answer(QMessageBox::Cancel);
+  QTest::mouseClick(&tabs, Qt::LeftButton, Qt::NoModifier, tabs.tabRect(Window().TabIndexOfID(alpha)).center());
+  EXPECT_FALSE(answered.isEmpty());
+  EXPECT_EQ(Window().ActiveNote()->Note.ID, beta);
+  EXPECT_EQ(Window().Editor()->toPlainText(), QStringLiteral("kept"));
+  EXPECT_TRUE(Window().IsModified());
 }
