@@ -233,6 +233,12 @@ class Tdm {
   int GetRemindCount(int ATabID);
   TRemindRecord GetRemindRecord(const QUuid& AGuid);
   std::vector<TRemindRecord> GetRemindRecords();
+  // Live rows whose next alert time lies before ABefore.
+  std::vector<TRemindRecord> GetDueRemindRecords(const QDateTime& ABefore);
+  // True when the in-memory copy holds changes that closing will write.
+  bool HasRemindChanges();
+  // Runs a statement on the in-memory copy; the file stays read-only.
+  void ExecMemorySQL(const QString& ASql);
 
   // --- Custom icons (rows of ImageTable as stored bitmaps) ----------------
   QList<QByteArray> LoadCustomIconRows();
