@@ -62,6 +62,7 @@ void TfM::BindCommands() {
   BindClipboardCommands();
   BindImportCommands();
   BindAttachmentCommands();
+  BindReminderCommands();
   FActions->AttachTreeShortcuts(FTreeStack);
 }
 

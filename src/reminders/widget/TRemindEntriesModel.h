@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QIcon>
+#include <QLocale>
+#include <functional>
+#include <vector>
+
+#include "store/StoreRecords.h"
+
+// The title and icon of the item a reminder belongs to.
+struct TRemindItemLabel {
+  QString Title;
+  QIcon Icon;
+};
+
+// The rows of "Reminder Entries". Item titles are looked up only for the rows
+// that are shown, and kept, so a file with 100 000 reminders opens at once.
+class TRemindEntriesModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  enum TColumn { kItem, kFirstRemind, kNextRemind, kPattern, kMemo, kColumnCount };
+  static constexpr int kGuidRole = Qt::UserRole;
+
+  explicit TRemindEntriesModel(std::function<TRemindItemLabel(const QUuid&)> ALabelOf, QObject* AParent = nullptr);
+
+  void SetRows(std::vector<TRemindRecord> ARows);
+  // Column captions (translated by the window); English until set.
+  void SetColumnCaptions(const QStringList& ACaptions) { FCaptions = ACaptions; }
+  const TRemindRecord& Row(int ARow) const { return FRows[static_cast<size_t>(ARow)]; }
+  QString Title(int ARow) const { return Label(ARow).Title; }
+
+  int rowCount(const QModelIndex& AParent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& AParent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override;
+  QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole = Qt::DisplayRole) const override;
+
+  // "First line" of a memo: everything from the first line break on is cut.
+  static QString FirstLine(const QString& AMemo);
+
+ private:
+  const TRemindItemLabel& Label(int ARow) const;
+  QString DateTimeText(const QDateTime& AValue) const;
+
+  std::function<TRemindItemLabel(const QUuid&)> FLabelOf;
+  std::vector<TRemindRecord> FRows;
+  mutable QHash<QUuid, TRemindItemLabel> FLabels;
+  QLocale FLocale;
+  QStringList FCaptions = {QStringLiteral("Item"), QStringLiteral("First Remind"), QStringLiteral("Next Remind"),
+                           QStringLiteral("Recurrence pattern"), QStringLiteral("Memo")};
+};
