@@ -92,6 +92,7 @@ QlxTool::QlxTool(QTextStream& out, QTextStream& err) : FOut(out), FErr(err) {
   add("extract", "extract FILE ATTACH_ID OUT", 3, 3, &QlxTool::Extract);
   add("import", "import FILE SOURCE... [--note NOTE_ID]", 2, -1, &QlxTool::Import);
   add("export-page", "export-page FILE NOTE_ID ITEM_ID --format rtf|html|md|txt OUT", 6, 6, &QlxTool::ExportPage);
+  add("reminders", "reminders FILE [--due [TIME]]", 1, 3, &QlxTool::Reminders);
   add("help", "help", 0, 0, &QlxTool::Help);
 }
 

@@ -46,6 +46,7 @@ class QlxTool {
   void Extract(const QStringList& a);
   void Import(const QStringList& a);
   void ExportPage(const QStringList& a);
+  void Reminders(const QStringList& a);
 
   // The file password for a notes file: asked only when the file is
   // enciphered. Fails when the file is missing or not a database file.
