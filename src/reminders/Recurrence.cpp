@@ -105,20 +105,22 @@ std::optional<TWallTime> NextHourly(const TWallTime AStart, const TWallTime ANow
 // ticked days of the weeks N, 2N, ... weeks later.
 std::optional<TWallTime> NextWeekly(const QDateTime& AStart, const TWallTime ANow, int AWeeks, int ADays) {
   if (AWeeks < 1 || (ADays & kAllWeekdayBits) == 0) return std::nullopt;
-  const TWallTime start = TWallTime::Of(AStart);
+  const QDate startDate = AStart.date();
+  const QTime time = AStart.time();
+  const TWallTime start = TWallTime::Of(startDate, time);
   const qint64 k = std::llabs(ANow.Minutes - start.Minutes) / (AWeeks * kMinutesPerWeek);
   auto tryWeek = [&](qint64 AStep, int AFromDay) -> std::optional<TWallTime> {
-    const QDate base = AStart.date().addDays(AStep * AWeeks * 7);
+    const QDate base = startDate.addDays(AStep * AWeeks * 7);
     if (!UsableDate(base)) return std::nullopt;
     const QDate sunday = base.addDays(-(SundayBasedWeekday(base.dayOfWeek()) - 1));
     for (int day = AFromDay; day < 7; ++day) {
       if (!(ADays & (1 << day))) continue;
-      const TWallTime candidate = TWallTime::Of(sunday.addDays(day), AStart.time());
+      const TWallTime candidate = TWallTime::Of(sunday.addDays(day), time);
       if (candidate.Minutes > ANow.Minutes) return candidate;
     }
     return std::nullopt;
   };
-  const QDate firstBase = AStart.date().addDays(k * AWeeks * 7);
+  const QDate firstBase = startDate.addDays(k * AWeeks * 7);
   if (auto next = tryWeek(k, SundayBasedWeekday(firstBase.dayOfWeek()))) return next;
   for (qint64 step = k + 1; step < k + kMaxSteps; ++step)
     if (auto next = tryWeek(step, 0)) return next;
@@ -126,10 +128,10 @@ std::optional<TWallTime> NextWeekly(const QDateTime& AStart, const TWallTime ANo
 }
 
 std::optional<TWallTime> NextOccurrence(const TRemindRecord& ARow, const QDateTime& AStart, const TWallTime ANow) {
-  const TWallTime start = TWallTime::Of(AStart);
-  const qint64 distance = std::llabs(ANow.Minutes - start.Minutes);
   const QDate startDate = AStart.date();
   const QTime time = AStart.time();
+  const TWallTime start = TWallTime::Of(startDate, time);
+  const qint64 distance = std::llabs(ANow.Minutes - start.Minutes);
   const int n = ARow.Value1;
   switch (static_cast<TRemindPattern>(ARow.Pattern)) {
     case TRemindPattern::Hourly:
@@ -199,8 +201,8 @@ QDateTime TruncatedToMinute(const QDateTime& ADateTime) {
 
 std::optional<QDateTime> NextRemindTime(const TRemindRecord& ARow, const QDateTime& ANow) {
   if (!ARow.StartDateTime.isValid() || !ANow.isValid()) return std::nullopt;
-  const std::optional<TWallTime> next =
-      NextOccurrence(ARow, TruncatedToMinute(ARow.StartDateTime), TWallTime::Of(TruncatedToMinute(ANow)));
+  // The wall times below count whole minutes: seconds are dropped there.
+  const std::optional<TWallTime> next = NextOccurrence(ARow, ARow.StartDateTime, TWallTime::Of(ANow));
   if (!next) return std::nullopt;
   if (ARow.EndDate.isValid() && next->Date() > ARow.EndDate.date()) return std::nullopt;
   return LocalDateTime(next->Date(), next->Time());

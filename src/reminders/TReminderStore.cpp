@@ -58,6 +58,12 @@ std::optional<TRemindRecord> TReminderStore::LiveRow(const QUuid& AGuid) const {
 
 std::vector<TRemindRecord> TReminderStore::LiveRows() const { return FDm.GetRemindRecords(); }
 
+std::vector<TRemindRecord> TReminderStore::LiveRows(int AOffset, int ALimit) const {
+  return FDm.GetRemindRecords(AOffset, ALimit);
+}
+
+int TReminderStore::LiveRowCount() const { return FDm.GetLiveRemindCount(); }
+
 TRemindItem TReminderStore::ItemOfRow(const TRemindRecord& ARow, const QString& ASubject) {
   TRemindItem item;
   item.Subject = ASubject;
@@ -145,11 +151,12 @@ const std::vector<TSnoozeSpan>& SnoozeSpans() {
 }
 
 std::vector<TRemindRecord> DueRows(const std::vector<TRemindRecord>& ARows, const QDateTime& ANow) {
-  const QDateTime now = TruncatedToMinute(ANow);
+  // A time whose minute is not after ANow's minute lies before the next one.
+  const QDateTime nextMinute = TruncatedToMinute(ANow).addSecs(60);
   std::vector<TRemindRecord> due;
   for (const TRemindRecord& row : ARows) {
     if (row.Flag == TReminderStore::kDeleted || !row.RemindDateTime.isValid()) continue;
-    if (TruncatedToMinute(row.RemindDateTime) > now) continue;
+    if (row.RemindDateTime >= nextMinute) continue;
     due.push_back(row);
   }
   return due;

@@ -30,6 +30,10 @@ class TReminderStore {
   std::optional<TRemindRecord> LiveRow(const QUuid& AGuid) const;
   // Every live row, in table order.
   std::vector<TRemindRecord> LiveRows() const;
+  // A part of LiveRows(), and how many there are, for lists that read only
+  // what they show.
+  std::vector<TRemindRecord> LiveRows(int AOffset, int ALimit) const;
+  int LiveRowCount() const;
   // What the setting dialog starts from: the live row, else the defaults
   // (start now, only once, every 1, no memo, no end).
   TRemindItem ItemForSetting(const QUuid& AGuid, const QString& ASubject, const QDateTime& ANow) const;

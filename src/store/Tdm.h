@@ -233,6 +233,9 @@ class Tdm {
   int GetRemindCount(int ATabID);
   TRemindRecord GetRemindRecord(const QUuid& AGuid);
   std::vector<TRemindRecord> GetRemindRecords();
+  // ALimit live rows from the AOffset-th on, in table order, and their count.
+  std::vector<TRemindRecord> GetRemindRecords(int AOffset, int ALimit);
+  int GetLiveRemindCount();
   // Live rows whose next alert time lies before ABefore.
   std::vector<TRemindRecord> GetDueRemindRecords(const QDateTime& ABefore);
   // True when the in-memory copy holds changes that closing will write.

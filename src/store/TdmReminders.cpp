@@ -98,8 +98,21 @@ std::vector<TRemindRecord> ReadRemindRows(const QString& ASql) {
 
 std::vector<TRemindRecord> Tdm::GetRemindRecords() {
   return ReadRemindRows(Format("select Guid, Memo, StartDateTime, EndDate, RemindDateTime, Pattern, Value1, "
-                               "Value2, Value3, Flag from MEMORY Remind where Flag <> %d",
+                               "Value2, Value3, Flag from MEMORY Remind where Flag <> %d order by rowid",
                                {kRemindDeleted}));
+}
+
+std::vector<TRemindRecord> Tdm::GetRemindRecords(int AOffset, int ALimit) {
+  if (!tblRemind.Exists()) return {};
+  return ReadRemindRows(Format("select Guid, Memo, StartDateTime, EndDate, RemindDateTime, Pattern, Value1, "
+                               "Value2, Value3, Flag from MEMORY Remind where Flag <> %d order by rowid limit %d "
+                               "offset %d",
+                               {kRemindDeleted, ALimit, AOffset}));
+}
+
+int Tdm::GetLiveRemindCount() {
+  if (!tblRemind.Exists()) return 0;
+  return QueryInt(Format("select count(*) from MEMORY Remind where Flag <> %d", {kRemindDeleted}));
 }
 
 // Dates are stored as sortable text, so the comparison is a text comparison.

@@ -4,19 +4,28 @@
 
 #include "reminders/RemindPattern.h"
 
-TRemindEntriesModel::TRemindEntriesModel(std::function<TRemindItemLabel(const QUuid&)> ALabelOf, QObject* AParent)
-    : QAbstractTableModel(AParent), FLabelOf(std::move(ALabelOf)) {}
+TRemindEntriesModel::TRemindEntriesModel(TRemindRowSource ASource,
+                                         std::function<TRemindItemLabel(const QUuid&)> ALabelOf, QObject* AParent)
+    : QAbstractTableModel(AParent), FSource(std::move(ASource)), FLabelOf(std::move(ALabelOf)) {}
 
-void TRemindEntriesModel::SetRows(std::vector<TRemindRecord> ARows) {
+void TRemindEntriesModel::Reload() {
   beginResetModel();
-  FRows = std::move(ARows);
+  FCount = FSource.Count();
+  FBlocks.clear();
   FLabels.clear();  // titles may have changed since the last look
   endResetModel();
 }
 
-int TRemindEntriesModel::rowCount(const QModelIndex& AParent) const {
-  return AParent.isValid() ? 0 : static_cast<int>(FRows.size());
+const TRemindRecord& TRemindEntriesModel::Row(int ARow) const {
+  static const TRemindRecord kNone;
+  const int block = ARow / kBlockRows;
+  auto found = FBlocks.constFind(block);
+  if (found == FBlocks.constEnd()) found = FBlocks.insert(block, FSource.Block(block * kBlockRows, kBlockRows));
+  const size_t index = static_cast<size_t>(ARow % kBlockRows);
+  return index < found->size() ? (*found)[index] : kNone;
 }
+
+int TRemindEntriesModel::rowCount(const QModelIndex& AParent) const { return AParent.isValid() ? 0 : FCount; }
 
 int TRemindEntriesModel::columnCount(const QModelIndex& AParent) const { return AParent.isValid() ? 0 : kColumnCount; }
 

@@ -15,8 +15,15 @@ struct TRemindItemLabel {
   QIcon Icon;
 };
 
-// The rows of "Reminder Entries". Item titles are looked up only for the rows
-// that are shown, and kept, so a file with 100 000 reminders opens at once.
+// Where the rows of the list come from: their count, and a block of them.
+struct TRemindRowSource {
+  std::function<int()> Count;
+  std::function<std::vector<TRemindRecord>(int AOffset, int ALimit)> Block;
+};
+
+// The rows of "Reminder Entries". Rows are read in blocks as they are shown,
+// and item titles looked up only for shown rows, so a file with 100 000
+// reminders opens at once.
 class TRemindEntriesModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -24,12 +31,14 @@ class TRemindEntriesModel : public QAbstractTableModel {
   enum TColumn { kItem, kFirstRemind, kNextRemind, kPattern, kMemo, kColumnCount };
   static constexpr int kGuidRole = Qt::UserRole;
 
-  explicit TRemindEntriesModel(std::function<TRemindItemLabel(const QUuid&)> ALabelOf, QObject* AParent = nullptr);
+  TRemindEntriesModel(TRemindRowSource ASource, std::function<TRemindItemLabel(const QUuid&)> ALabelOf,
+                      QObject* AParent = nullptr);
 
-  void SetRows(std::vector<TRemindRecord> ARows);
+  // Reads the rows again (after a change of the table).
+  void Reload();
   // Column captions (translated by the window); English until set.
   void SetColumnCaptions(const QStringList& ACaptions) { FCaptions = ACaptions; }
-  const TRemindRecord& Row(int ARow) const { return FRows[static_cast<size_t>(ARow)]; }
+  const TRemindRecord& Row(int ARow) const;
   QString Title(int ARow) const { return Label(ARow).Title; }
 
   int rowCount(const QModelIndex& AParent = QModelIndex()) const override;
@@ -44,8 +53,12 @@ class TRemindEntriesModel : public QAbstractTableModel {
   const TRemindItemLabel& Label(int ARow) const;
   QString DateTimeText(const QDateTime& AValue) const;
 
+  static constexpr int kBlockRows = 256;
+
+  TRemindRowSource FSource;
   std::function<TRemindItemLabel(const QUuid&)> FLabelOf;
-  std::vector<TRemindRecord> FRows;
+  int FCount = 0;
+  mutable QHash<int, std::vector<TRemindRecord>> FBlocks;
   mutable QHash<QUuid, TRemindItemLabel> FLabels;
   QLocale FLocale;
   QStringList FCaptions = {QStringLiteral("Item"), QStringLiteral("First Remind"), QStringLiteral("Next Remind"),

@@ -36,7 +36,9 @@ TfrmReminderEntries::TfrmReminderEntries(qlx::TReminderStore& AStore,
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(Text(u"Caption", "Reminder Entries"));
 
-  FModel = new TRemindEntriesModel(std::move(ALabelOf), this);
+  FModel = new TRemindEntriesModel({[&AStore] { return AStore.LiveRowCount(); },
+                                    [&AStore](int AOffset, int ALimit) { return AStore.LiveRows(AOffset, ALimit); }},
+                                   std::move(ALabelOf), this);
   const char* const columns[] = {"Item", "First Remind", "Next Remind", "Recurrence pattern", "Memo"};
   QStringList captions;
   for (int i = 0; i < TRemindEntriesModel::kColumnCount; ++i)
@@ -58,6 +60,7 @@ TfrmReminderEntries::TfrmReminderEntries(qlx::TReminderStore& AStore,
   FView->setColumnWidth(TRemindEntriesModel::kFirstRemind, 140);
   FView->setColumnWidth(TRemindEntriesModel::kNextRemind, 140);
   FView->setColumnWidth(TRemindEntriesModel::kPattern, 140);
+  connect(FView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
   connect(FView, &QTableView::doubleClicked, this, [this](const QModelIndex& AIndex) {
     emit GoToRequested(AIndex.data(TRemindEntriesModel::kGuidRole).toUuid());
   });
@@ -94,15 +97,13 @@ TfrmReminderEntries::TfrmReminderEntries(qlx::TReminderStore& AStore,
 }
 
 void TfrmReminderEntries::Refresh(int ASelectRow) {
-  FModel->SetRows(FStore.LiveRows());
+  FModel->Reload();
   const int rows = FModel->rowCount();
   if (rows > 0) {
     const int row = std::clamp(ASelectRow, 0, rows - 1);
     FView->selectionModel()->setCurrentIndex(FModel->index(row, 0),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
-  connect(FView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); },
-          Qt::UniqueConnection);
   UpdateButtons();
 }
 
