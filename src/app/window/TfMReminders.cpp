@@ -57,7 +57,9 @@ void TfM::RaiseReminderAlert(const qlx::TRemindInfo& AInfo) {
     FReminderWindow = new TfrmReminder;
     FReminderWindow->OnSnooze = [this](const QUuid& AGuid, int AMinutes) { return SnoozeReminder(AGuid, AMinutes); };
     connect(FReminderWindow, &TfrmReminder::GoToRequested, this, &TfM::GoToReminderItem);
-    connect(this, &QObject::destroyed, FReminderWindow, &QObject::deleteLater);
+    // It has no parent, so it goes with the main window explicitly.
+    TfrmReminder* window = FReminderWindow;
+    connect(this, &QObject::destroyed, window, [window] { delete window; });
   }
   const TRemindItemLabel label = ItemLabel(FDm, AInfo.Guid);
   FReminderWindow->AddAlert(AInfo, label.Title, label.Icon);

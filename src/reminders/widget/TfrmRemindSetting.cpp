@@ -142,6 +142,7 @@ TfrmRemindSetting::TfrmRemindSetting(const qlx::TRemindItem& AItem, bool AShowCl
 
   connect(FRecurrence, &QRadioButton::toggled, this, [this] { UpdateTypeGroups(); });
   Fill(AItem);
+  FMemo->setFocus();
 }
 
 QWidget* TfrmRemindSetting::BuildPatternGroup() {
@@ -248,8 +249,12 @@ QWidget* TfrmRemindSetting::BuildRangeGroup() {
   FEndBy = new QRadioButton(QStringLiteral("End by:"));
   FEndDate = new QDateEdit;
   FEndDate->setCalendarPopup(true);
+  // Blank until a date is chosen: the box's lowest date shows as nothing.
+  FEndDate->setMinimumDate(QDate(1752, 9, 14));
+  FEndDate->setSpecialValueText(QStringLiteral(" "));
+  FEndDate->setDate(FEndDate->minimumDate());
   auto* layout = new QFormLayout(FRangeGroup);
-  layout->addRow(QStringLiteral("Start:"), FStartDate);
+  layout->addRow(QStringLiteral("Start:"), Row({FStartDate}));
   layout->addRow(QStringLiteral("End:"), Row({FNoEnd, FEndBy, FEndDate}));
   connect(FEndBy, &QRadioButton::toggled, this, [this](bool AOn) {
     if (AOn && !FEndDateSet) {

@@ -1,6 +1,8 @@
 #include "reminders/widget/TfrmReminder.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -41,6 +43,7 @@ TfrmReminder::TfrmReminder(QWidget* AParent) : QWidget(AParent, Qt::Window) {
   FList->setRootIsDecorated(false);
   FList->setSelectionMode(QAbstractItemView::SingleSelection);
   FList->header()->setSectionResizeMode(kMemoColumn, QHeaderView::Stretch);
+  FList->header()->setSectionResizeMode(kPatternColumn, QHeaderView::ResizeToContents);
   FList->header()->setStretchLastSection(false);
   FList->setColumnWidth(kTitleColumn, 200);
   connect(FList, &QTreeWidget::itemSelectionChanged, this, &TfrmReminder::UpdateSelection);
@@ -79,7 +82,10 @@ TfrmReminder::TfrmReminder(QWidget* AParent) : QWidget(AParent, Qt::Window) {
   layout->addWidget(FMemo);
   layout->addWidget(FList, 1);
   layout->addLayout(buttons);
-  resize(560, 300);
+  resize(600, 300);
+  // Centred on the screen: it comes up on its own, not over a dialog.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
   UpdateSelection();
 }
 

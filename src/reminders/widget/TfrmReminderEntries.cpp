@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -57,8 +58,13 @@ TfrmReminderEntries::TfrmReminderEntries(qlx::TReminderStore& AStore,
   FView->setWordWrap(false);
   FView->horizontalHeader()->setStretchLastSection(true);
   FView->setColumnWidth(TRemindEntriesModel::kItem, 200);
-  FView->setColumnWidth(TRemindEntriesModel::kFirstRemind, 140);
-  FView->setColumnWidth(TRemindEntriesModel::kNextRemind, 140);
+  // Date columns fit a long date and time without measuring every row.
+  const QLocale locale;
+  const QString sample = locale.toString(QDate(2026, 12, 28), QLocale::ShortFormat) + QLatin1Char(' ') +
+                         locale.toString(QTime(23, 58, 58), QLocale::ShortFormat);
+  const int dateWidth = FView->fontMetrics().horizontalAdvance(sample) + 24;
+  FView->setColumnWidth(TRemindEntriesModel::kFirstRemind, dateWidth);
+  FView->setColumnWidth(TRemindEntriesModel::kNextRemind, dateWidth);
   FView->setColumnWidth(TRemindEntriesModel::kPattern, 140);
   connect(FView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
   connect(FView, &QTableView::doubleClicked, this, [this](const QModelIndex& AIndex) {
