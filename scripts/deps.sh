@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev libsqlite3-dev zlib1g-dev libpcre2-dev libssl-dev
+  qt6-base-dev qt6-multimedia-dev libsqlite3-dev zlib1g-dev libpcre2-dev libssl-dev
   libzip-dev libqpdf-dev libmuparser-dev
   libgtest-dev libbenchmark-dev
   python3-html5lib

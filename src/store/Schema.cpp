@@ -153,6 +153,8 @@ void CreateRemindTable(TVelTable& ATable, bool InMemory) {
   f.Add(QStringLiteral("Value3"), aftInteger);
   if (InMemory) f.Add(QStringLiteral("Flag"), aftInteger);
   ATable.IndexDefs().Add(QStringLiteral("PrimaryIndex"), QStringLiteral("Guid"), ixPrimary);
+  // The alert check asks the in-memory copy every minute for the rows due.
+  if (InMemory) ATable.IndexDefs().Add(QStringLiteral("DueIndex"), QStringLiteral("RemindDateTime"), 0);
   ATable.CreateTable();
 }
 

@@ -233,6 +233,15 @@ class Tdm {
   int GetRemindCount(int ATabID);
   TRemindRecord GetRemindRecord(const QUuid& AGuid);
   std::vector<TRemindRecord> GetRemindRecords();
+  // ALimit live rows from the AOffset-th on, in table order, and their count.
+  std::vector<TRemindRecord> GetRemindRecords(int AOffset, int ALimit);
+  int GetLiveRemindCount();
+  // Live rows whose next alert time lies before ABefore.
+  std::vector<TRemindRecord> GetDueRemindRecords(const QDateTime& ABefore);
+  // True when the in-memory copy holds changes that closing will write.
+  bool HasRemindChanges();
+  // Runs a statement on the in-memory copy; the file stays read-only.
+  void ExecMemorySQL(const QString& ASql);
 
   // --- Custom icons (rows of ImageTable as stored bitmaps) ----------------
   QList<QByteArray> LoadCustomIconRows();

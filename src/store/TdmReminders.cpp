@@ -1,4 +1,5 @@
 // Reminders: the in-memory copy of the file's Remind table while it is open.
+#include "common/DateText.h"
 #include "common/SqlText.h"
 #include "store/Schema.h"
 #include "store/StoreSql.h"
@@ -39,12 +40,9 @@ void Tdm::CreateMemoryRemindTable() {
 // Loading reads the file only, so it runs on the read-only connection.
 void Tdm::LoadRemindData() {
   if (!TableExists(Schema::kRemindTable)) return;
-  VelQuery.Close();
-  VelQuery.SQL() = QStringList{QStringLiteral(
+  ExecMemorySQL(QStringLiteral(
       "INSERT INTO MEMORY Remind (SELECT Guid, Memo, StartDateTime, EndDate, RemindDateTime, Pattern, Value1, Value2, "
-      "Value3, 0 as Flag FROM Remind)")};
-  TdmShared::TSqlTextClearer clear(VelQuery);
-  VelQuery.ExecSQL();
+      "Value3, 0 as Flag FROM Remind)"));
 }
 
 // Writes the flagged rows back (changed, then added, then deleted) in one
@@ -52,16 +50,18 @@ void Tdm::LoadRemindData() {
 // is not switched to writing, when no row is flagged.
 void Tdm::SaveRemindData() {
   if (!tblRemind.Exists()) return;
-  if (VelDatabase.Connected() && QueryInt(QStringLiteral("SELECT count(*) FROM MEMORY Remind WHERE Flag <> 0")) > 0 &&
-      SetModifyMode() && CheckSpecialTable(Schema::kRemindTable, true)) {
+  if (HasRemindChanges() && SetModifyMode() && CheckSpecialTable(Schema::kRemindTable, true)) {
     RunInTransaction([&] {
       ExecSQL(QStringLiteral(
           "UPDATE Remind r SET (Memo, StartDateTime, EndDate, RemindDateTime, Pattern, Value1, Value2, Value3) = "
           "(SELECT Memo, StartDateTime, EndDate, RemindDateTime, Pattern, Value1, Value2, Value3 FROM MEMORY Remind "
           "WHERE Guid=r.Guid) where r.Guid in (SELECT Guid FROM MEMORY Remind WHERE Flag=3)"));
+      // A row added and cleared in this session, then set again, is flagged
+      // changed but is not in the file yet: it is added as well.
       ExecSQL(
           QStringLiteral("Insert into Remind (SELECT Guid, Memo, StartDateTime, EndDate, RemindDateTime, Pattern, "
-                         "Value1, Value2, Value3 FROM MEMORY Remind WHERE Flag=1)"));
+                         "Value1, Value2, Value3 FROM MEMORY Remind WHERE Flag=1 or (Flag=3 and Guid not in "
+                         "(SELECT Guid FROM Remind)))"));
       ExecSQL(QStringLiteral("DELETE FROM Remind where Guid in (SELECT Guid FROM MEMORY Remind WHERE Flag=2)"));
     });
   }
@@ -83,13 +83,55 @@ TRemindRecord Tdm::GetRemindRecord(const QUuid& AGuid) {
   return VelQuery.Eof() ? TRemindRecord() : RemindFromRow(VelQuery);
 }
 
-std::vector<TRemindRecord> Tdm::GetRemindRecords() {
+namespace {
+
+std::vector<TRemindRecord> ReadRemindRows(const QString& ASql) {
   std::vector<TRemindRecord> records;
   TVelQuery query;
-  TdmShared::BindFresh(query, Format("select Guid, Memo, StartDateTime, EndDate, RemindDateTime, Pattern, Value1, "
-                                     "Value2, Value3, Flag from MEMORY Remind where Flag <> %d",
-                                     {kRemindDeleted}));
+  TdmShared::BindFresh(query, ASql);
   query.Open();
   for (; !query.Eof(); query.Next()) records.push_back(RemindFromRow(query));
   return records;
+}
+
+}  // namespace
+
+std::vector<TRemindRecord> Tdm::GetRemindRecords() {
+  return ReadRemindRows(Format("select Guid, Memo, StartDateTime, EndDate, RemindDateTime, Pattern, Value1, "
+                               "Value2, Value3, Flag from MEMORY Remind where Flag <> %d order by rowid",
+                               {kRemindDeleted}));
+}
+
+std::vector<TRemindRecord> Tdm::GetRemindRecords(int AOffset, int ALimit) {
+  if (!tblRemind.Exists()) return {};
+  return ReadRemindRows(Format("select Guid, Memo, StartDateTime, EndDate, RemindDateTime, Pattern, Value1, "
+                               "Value2, Value3, Flag from MEMORY Remind where Flag <> %d order by rowid limit %d "
+                               "offset %d",
+                               {kRemindDeleted, ALimit, AOffset}));
+}
+
+int Tdm::GetLiveRemindCount() {
+  if (!tblRemind.Exists()) return 0;
+  return QueryInt(Format("select count(*) from MEMORY Remind where Flag <> %d", {kRemindDeleted}));
+}
+
+// Dates are stored as sortable text, so the comparison is a text comparison.
+std::vector<TRemindRecord> Tdm::GetDueRemindRecords(const QDateTime& ABefore) {
+  if (!tblRemind.Exists()) return {};
+  return ReadRemindRows(Format("select Guid, Memo, StartDateTime, EndDate, RemindDateTime, Pattern, Value1, "
+                               "Value2, Value3, Flag from MEMORY Remind where Flag <> %d and RemindDateTime is not "
+                               "null and RemindDateTime < '%s'",
+                               {kRemindDeleted, StoreSql::Esc(qlx::DateTimeToSqlText(ABefore))}));
+}
+
+bool Tdm::HasRemindChanges() {
+  return VelDatabase.Connected() && tblRemind.Exists() &&
+         QueryInt(QStringLiteral("SELECT count(*) FROM MEMORY Remind WHERE Flag <> 0")) > 0;
+}
+
+void Tdm::ExecMemorySQL(const QString& ASql) {
+  VelQuery.Close();
+  VelQuery.SQL() = QStringList{ASql};
+  TdmShared::TSqlTextClearer clear(VelQuery);
+  VelQuery.ExecSQL();
 }

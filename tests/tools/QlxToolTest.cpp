@@ -20,6 +20,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "store/Schema.h"
+#include "store/StoreSql.h"
 
 namespace {
 
@@ -406,3 +408,40 @@ TEST_F(QlxToolTest, ItemLinksAndWhereLinksLead) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_TRUE(missing.err.contains("no item has the GUID")) << missing.err.toStdString();
 }
+
+namespace {
+
+TEST_F(QlxToolTest, RemindersListsAndShowsTheDueOnes) {
+  Ok({"create", File()});
+  const int dentistID = Ok({"add-item", File(), "1", "0", "Dentist"}).trimmed().toInt();
+  const int taxesID = Ok({"add-item", File(), "1", "0", "Taxes"}).trimmed().toInt();
+  QUuid dentist, taxes;
+  {
+    Tdm store;
+    store.OpenFile(File(), QString());
+    dentist = store.GetGuid(1, dentistID);
+    taxes = store.GetGuid(1, taxesID);
+    ASSERT_TRUE(store.SetModifyMode());
+    ASSERT_TRUE(store.CheckSpecialTable(Schema::kRemindTable, true));
+    store.ExecSQL(StoreSql::Format(
+        "INSERT INTO Remind (Guid, Memo, StartDateTime, RemindDateTime, Pattern, Value1) VALUES "
+        "('%s', '%s', '2026-05-04 09:00:00', '2026-05-04 09:00:00', 2, 3)",
+        {dentist, StoreSql::Esc(QStringLiteral("bring O'Neil's card\nsecond line"))}));
+    store.ExecSQL(StoreSql::Format("INSERT INTO Remind (Guid, Memo, StartDateTime, Pattern, Value1) VALUES "
+                                   "('%s', 'file', '2026-04-01 08:00:00', 0, 1)",
+                                   {taxes}));
+    store.CloseFile();
+  }
+  const QString guid = dentist.toString(QUuid::WithBraces).toUpper();
+  const QString dentistLine =
+      guid + QStringLiteral("\t2026-05-04 09:00:00\t2026-05-04 09:00:00\tEvery 3 days\tDentist\tbring O'Neil's card\n");
+  const QString all = Ok({"reminders", File()});
+  EXPECT_TRUE(all.startsWith(dentistLine)) << all.toStdString();
+  EXPECT_TRUE(all.contains(QStringLiteral("\t<Expired>\t2026-04-01 08:00:00\tOnly once\tTaxes\tfile\n")));
+  EXPECT_EQ(Ok({"reminders", File(), "--due", "2026-05-04 08:59"}), QString());
+  EXPECT_EQ(Ok({"reminders", File(), "--due", "2026-05-04 09:00"}), dentistLine);
+  EXPECT_EQ(Run({"reminders", File(), "--due", "soon"}).status, 64);
+  EXPECT_EQ(Ok({"reminders", File()}), all) << "listing changes nothing";
+}
+
+}  // namespace

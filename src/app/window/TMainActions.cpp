@@ -192,7 +192,8 @@ const std::vector<TCommandDef>& CommandDefs() {
        .Check = TCheck::Toggle},
       {.Name = "ViewAlwaysOnTop", .Caption = "Always on &Top", .Hint = "Keep the window above the others",
        .Check = TCheck::Toggle},
-      {.Name = "ViewReminderEntries", .Caption = "Reminder Entries...", .Hint = "Show the due reminders"},
+      {.Name = "ViewReminderEntries", .Caption = "Reminder Entries...", .Need = N::FileOpen,
+       .Hint = "Show the due reminders"},
       // Insert
       {.Name = "InsertHyperlink", .Caption = "Hyper&link...", .Need = N::Editor,
        .Hint = "Hyperlink|Insert or edit a hyperlink", .Keys = "Ctrl+K"},

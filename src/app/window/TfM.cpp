@@ -38,6 +38,7 @@
 #include "editor/widget/TPageEditor.h"
 #include "platform/TQLXCmdLine.h"
 #include "platform/x11/TGlobalHotKey.h"
+#include "reminders/TReminderStore.h"
 #include "store/Tdm.h"
 #include "tree/TItemTreeModel.h"
 #include "tree/TItemTreeView.h"
@@ -96,6 +97,7 @@ TfM::TfM(Tdm& dm, qlx::TGlobalCfg& cfg, qlx::TQLXSetting& setting, const qlx::Ap
 
   FMinuteTimer.setInterval(60000);
   connect(&FMinuteTimer, &QTimer::timeout, this, &TfM::AutoSaveTick);
+  connect(&FMinuteTimer, &QTimer::timeout, this, &TfM::CheckReminders);
   QCoreApplication::postEvent(this, new TAppStartEvent);
 }
 

@@ -43,6 +43,9 @@ class TLockPanel;
 class TMainActions;
 class TMainStatusBar;
 class TPageEditor;
+class TReminderSound;
+class TfrmReminder;
+class TfrmReminderEntries;
 class TStartPanel;
 struct TCaretFormat;
 class TTaskPane;
@@ -54,6 +57,8 @@ enum class TAttachShow : quint8;
 class TGlobalHotKey;
 class TQLXCmdLine;
 class TQLXSetting;
+class TReminderStore;
+struct TRemindInfo;
 }  // namespace qlx
 
 // The main window: one notes file at a time, its notes as tabs, the item tree
@@ -265,6 +270,18 @@ class TfM : public QMainWindow {
   void InsertTemplateFile(const QString& APath);
   // Send To -> Template...
   void SendToTemplate();
+  // --- Reminders (TfMReminders.cpp) ------------------------------------------------
+  // One run of the alert check: due reminders are listed in the "Reminder"
+  // window with a sound, and their next times stored.
+  void CheckReminders();
+  // Tree -> Reminder...: sets, changes or clears the focused item's reminder.
+  void SetReminderCommand();
+  // View -> Reminder Entries...
+  void ShowReminderEntries();
+  // The clock of the alert check (tests set their own).
+  void SetReminderClock(std::function<QDateTime()> AClock) { FReminderClock = std::move(AClock); }
+  TfrmReminder* ReminderWindow() const;
+  TfrmReminderEntries* ReminderEntriesWindow() const;
 
   // Parts for tests and the benchmark.
   Tdm& Store() const { return FDm; }
@@ -488,6 +505,18 @@ class TfM : public QMainWindow {
   QModelIndex AddItemFromDefaultTemplate(TNoteView& ANote, TAddItemType AType);
   void AddItemFromClipboard();
   void ManageTemplates();
+  // Reminder state (TfMReminders.cpp)
+  void BindReminderCommands();
+  void CloseReminderWindows();
+  qlx::TReminderStore& Reminders();
+  void RaiseReminderAlert(const qlx::TRemindInfo& AInfo);
+  bool SnoozeReminder(const QUuid& AGuid, int AMinutes);
+  void GoToReminderItem(const QUuid& AGuid);
+  std::unique_ptr<qlx::TReminderStore> FReminderStore;
+  std::function<QDateTime()> FReminderClock;
+  QPointer<TfrmReminder> FReminderWindow;
+  QPointer<TfrmReminderEntries> FReminderEntries;
+  TReminderSound* FReminderSound = nullptr;
 
   // Imports (TfMImportExport.cpp)
   TQLXImportExport& ImportExport();

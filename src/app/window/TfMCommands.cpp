@@ -64,6 +64,7 @@ void TfM::BindCommands() {
   BindLinkCommands();
   BindTemplateCommands();
   BindAttachmentCommands();
+  BindReminderCommands();
   FActions->AttachTreeShortcuts(FTreeStack);
 }
 

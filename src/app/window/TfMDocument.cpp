@@ -240,6 +240,7 @@ void TfM::LoadNotes(int ALastNoteID, int ALastItemID) {
 void TfM::StartFileTimer() {
   FAutoSaveCounter = 0;
   FMinuteTimer.start();
+  CheckReminders();
 }
 
 // --- Creating ----------------------------------------------------------------------
@@ -410,12 +411,14 @@ bool TfM::NoteFileClose(bool ACloseMutex) {
   }
   FMinuteTimer.stop();
   FAutoSaveCounter = 0;
+  CloseReminderWindows();
   const bool connected = FileIsOpen();
   if (connected) WriteViewState();
   // Changed copies of opened attachments are taken back while the file is open.
   if (connected) CloseAttachments();
-  // Written during this session (the view state may have just switched it).
-  const bool written = connected && !FDm.VelDatabase.ReadOnly();
+  // Written during this session (the view state may have just switched it),
+  // or about to be: reminder changes, alerts included, are written at close.
+  const bool written = connected && (!FDm.VelDatabase.ReadOnly() || FDm.HasRemindChanges());
   const QString closedFile = OpenFileName();
 
   EnableActions(false, false, false);

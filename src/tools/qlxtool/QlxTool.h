@@ -50,6 +50,7 @@ class QlxTool {
   void ResolveLink(const QStringList& a);
   void Templates(const QStringList& a);
   void AddFromTemplate(const QStringList& a);
+  void Reminders(const QStringList& a);
 
   // The file password for a notes file: asked only when the file is
   // enciphered. Fails when the file is missing or not a database file.
