@@ -94,6 +94,7 @@ QlxTool::QlxTool(QTextStream& out, QTextStream& err) : FOut(out), FErr(err) {
   add("export-page", "export-page FILE NOTE_ID ITEM_ID --format rtf|html|md|txt OUT", 6, 6, &QlxTool::ExportPage);
   add("item-link", "item-link FILE NOTE_ID ITEM_ID [--external]", 3, 4, &QlxTool::ItemLink);
   add("resolve-link", "resolve-link FILE TARGET", 2, 2, &QlxTool::ResolveLink);
+  add("search", "search FILE... PATTERN [--regex] [--word] [--case] [--titles|--pages]", 2, -1, &QlxTool::Search);
   add("help", "help", 0, 0, &QlxTool::Help);
 }
 

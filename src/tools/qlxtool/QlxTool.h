@@ -48,6 +48,7 @@ class QlxTool {
   void ExportPage(const QStringList& a);
   void ItemLink(const QStringList& a);
   void ResolveLink(const QStringList& a);
+  void Search(const QStringList& a);
 
   // The file password for a notes file: asked only when the file is
   // enciphered. Fails when the file is missing or not a database file.
