@@ -25,10 +25,6 @@ namespace {
 
 const QString kDatabaseName = QStringLiteral("db2");
 
-// Rows read per statement: the statement is closed between batches, so the
-// file is never held by the search for longer than one batch takes.
-constexpr int kItemBatch = 200;
-
 // Runs ASql on the search's own connection and hands every row to ARow; the
 // statement is closed before this returns.
 void ForEachRow(const QString& ASession, const QString& ASql, const std::function<void(TVelQuery&)>& ARow) {
@@ -143,7 +139,7 @@ void TNotesSearcher::SearchNote(TFileState& AFile, int ANoteID) {
       SearchItem(AFile, ANoteID, item);
       if (OnProgress) OnProgress(FCounters);
     }
-    if (int(batch.size()) < kItemBatch) return;
+    if (int(batch.size()) < RowBatch) return;
   }
 }
 
@@ -152,7 +148,7 @@ std::vector<TNotesSearcher::TItemRow> TNotesSearcher::ReadItemBatch(TFileState& 
   QString sql = Format("select ID, Caption, ImageIndex, Tags, Encrypt from Table%d where ID > %d",
                        {ANoteID, AAfterID});
   if (!AFile.DateCondition.isEmpty()) sql += QStringLiteral(" and ") + AFile.DateCondition;
-  sql += QStringLiteral(" order by ID limit %1").arg(kItemBatch);
+  sql += QStringLiteral(" order by ID limit %1").arg(qMax(1, RowBatch));
   std::vector<TItemRow> rows;
   ForEachRow(AFile.Session, sql, [&](TVelQuery& q) {
     TItemRow row;

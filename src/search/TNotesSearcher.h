@@ -24,6 +24,7 @@ class TVelDatabase;
 class TNotesSearcher {
  public:
   static constexpr int kDefaultMaxHitLines = 100'000;
+  static constexpr int kDefaultRowBatch = 200;
 
   struct TItemPasswordRequest {
     QString FileName;  // full path of the file being searched
@@ -47,6 +48,9 @@ class TNotesSearcher {
   QString FilePassword;      // tried on every file of the list
   int BuiltInIconCount = qlx::kMainBuiltInIcons;
   int MaxHitLines = kDefaultMaxHitLines;  // hits beyond it are counted only
+  // Item rows read per statement. The statement is closed between batches,
+  // so the file is never held by the search for longer than one batch takes.
+  int RowBatch = kDefaultRowBatch;
   TAskItemPassword OnAskItemPassword;
   std::function<void(const TSearchCounters&)> OnProgress;  // after each item
   std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };

@@ -354,19 +354,20 @@ TEST_F(NotesSearcherTest, StopKeepsTheLinesFoundSoFar) {
 }
 
 TEST_F(NotesSearcherTest, TheFileCanBeSavedWhileItIsSearched) {
-  // One item more than a batch of rows, so writes fall between batches too.
-  for (int i = 0; i < 201; ++i) PageItem(note, 0, QStringLiteral("item %1").arg(i), QStringLiteral("hit"));
+  // Writes fall inside batches of rows and between them.
+  for (int i = 0; i < 7; ++i) PageItem(note, 0, QStringLiteral("item %1").arg(i), QStringLiteral("hit"));
   const int last = Item(note, 0, QStringLiteral("added later"));
   auto s = Searcher(QStringLiteral("hit"));
+  s->RowBatch = 3;
   int saves = 0;
   s->OnProgress = [&](const TSearchCounters&) {
     SetPage(note, last, qlx::PageFromPlainText(QStringLiteral("saved %1").arg(saves)));
     ++saves;
   };
   s->Run();
-  EXPECT_EQ(saves, 202);
-  EXPECT_EQ(s->Counters().Count, 201);
-  EXPECT_EQ(qlx::PagePlainText(Page(note, last)), QStringLiteral("saved 201"));
+  EXPECT_EQ(saves, 8);
+  EXPECT_EQ(s->Counters().Count, 7);
+  EXPECT_EQ(qlx::PagePlainText(Page(note, last)), QStringLiteral("saved 7"));
 }
 
 }  // namespace
