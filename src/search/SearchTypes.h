@@ -94,5 +94,5 @@ struct TSearchCounters {
 // A file of the list that was not searched, with the reason.
 struct TSkippedFile {
   QString FileName;
-  QString Reason;
+  QString Reason;  // why it was not searched, or not searched to the end
 };

@@ -94,6 +94,8 @@ void TNotesSearcher::SearchFile(int AFileIndex) {
 
   TVelDatabase database;
   database.SetSessionName(session.SessionName());
+  // A failure after the file opened leaves it searched in part; say so.
+  QString partly;
   try {
     OpenConnection(database, file.FileName);
     if (!database.TableExists(Schema::kNoteTable) || !database.TableExists(Schema::kHeadTable)) {
@@ -101,6 +103,7 @@ void TNotesSearcher::SearchFile(int AFileIndex) {
       return;
     }
     file.HasAttach = database.TableExists(Schema::kAttachTable);
+    partly = QStringLiteral("searched in part: ");
     QList<int> notes;
     ForEachRow(file.Session, QStringLiteral("select ID from NoteTable"),
                [&](TVelQuery& q) { notes << q.Fields(0).AsInteger(); });
@@ -113,7 +116,11 @@ void TNotesSearcher::SearchFile(int AFileIndex) {
       SearchNote(file, noteID);
     }
   } catch (const EDatabaseError& error) {
-    FSkipped.push_back({file.FileName, SkipReason(error)});
+    FSkipped.push_back({file.FileName, partly + SkipReason(error)});
+  } catch (const std::exception& error) {
+    // Whatever else goes wrong with one file (memory for a huge page) ends
+    // that file only; on the worker thread it must never escape.
+    FSkipped.push_back({file.FileName, partly + QString::fromLocal8Bit(error.what())});
   }
 }
 
