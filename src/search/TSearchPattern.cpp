@@ -10,7 +10,11 @@ namespace {
 // Large enough for any sensible pattern on a big page, small enough that a
 // runaway pattern gives up within a fraction of a second per page.
 constexpr quint32 kDefaultMatchLimit = 5'000'000;
-constexpr quint32 kDefaultDepthLimit = 100'000;
+constexpr quint32 kDefaultDepthLimit = 1'000'000;
+// The compiled code's own stack: PCRE2's default of 32 KB ends a repeated
+// group after a few thousand turns, far less than a big page holds.
+constexpr PCRE2_SIZE kJitStackStart = 32 * 1024;
+constexpr PCRE2_SIZE kJitStackMax = 16 * 1024 * 1024;
 
 QString ErrorText(int code) {
   PCRE2_UCHAR16 buffer[256];
@@ -41,18 +45,22 @@ QString EscapeLiteral(const QString& text) {
 struct TSearchPattern::TState {
   pcre2_code* Code = nullptr;
   pcre2_match_context* Context = nullptr;
+  pcre2_jit_stack* JitStack = nullptr;
   pcre2_match_data* MatchData = nullptr;
   bool Jit = false;
 };
 
 TSearchPattern::TSearchPattern() : F(new TState) {
   F->Context = pcre2_match_context_create(nullptr);
+  F->JitStack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
+  if (F->JitStack) pcre2_jit_stack_assign(F->Context, nullptr, F->JitStack);
   SetLimits(kDefaultMatchLimit, kDefaultDepthLimit);
 }
 
 TSearchPattern::~TSearchPattern() {
   Release();
   pcre2_match_context_free(F->Context);
+  pcre2_jit_stack_free(F->JitStack);
   delete F;
 }
 

@@ -115,3 +115,17 @@ TEST(SearchPattern, LoneSurrogatesInThePageDoNotStopTheSearch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SearchPattern, LongRepeatedGroupsOnABigPageStillMatch) {
+  TSearchPattern pattern;
+  ASSERT_FALSE(pattern.CompilePattern(QStringLiteral("(a|b)+x"), true));
+  const QString page = QStringLiteral("ab").repeated(100'000) + u'x';
+  const TSearchPattern::TMatch m = pattern.Match(page);
+  ASSERT_EQ(m.Status, TSearchPattern::TMatch::Found) << m.Error.toStdString();
+  EXPECT_EQ(m.Start, 0);
+  EXPECT_EQ(m.Length, page.size());
+}
+
+}  // namespace
