@@ -444,4 +444,50 @@ TEST_F(QlxToolTest, RemindersListsAndShowsTheDueOnes) {
   EXPECT_EQ(Ok({"reminders", File()}), all) << "listing changes nothing";
 }
 
+TEST_F(QlxToolTest, SearchPrintsOneLinePerHitOverSeveralFiles) {
+  const QString first = File(QStringLiteral("first.qlx"));
+  const QString second = File(QStringLiteral("second.qlx"));
+  Ok({"create", first});
+  const QString projects = Ok({"add-item", first, "1", "0", "Projects"}).trimmed();
+  Ok({"add-item", first, "1", projects, "Plan", "--text", "the budget plan\nnext budget"});
+  Ok({"create", second});
+  Ok({"add-item", second, "1", "0", "Budget 2027", "--text", "nothing"});
+  QFile text(File(QStringLiteral("readme.txt")));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("budget\n");
+  text.close();
+
+  const QString planLine = first + QStringLiteral("\tNote 1\tProjects/Plan\t");
+  const QString titleLine = second + QStringLiteral("\tNote 1\tBudget 2027\t");
+  struct TCase {
+    QStringList Arguments;
+    int Status;
+    QString Out;
+  } cases[] = {
+      {{"budget"}, 0, planLine + "the [budget] plan\n" + planLine + "next [budget]\n" + titleLine + "[Budget] 2027\n"},
+      {{"budget", "--titles"}, 0, titleLine + "[Budget] 2027\n"},
+      {{"budget", "--pages"}, 0, planLine + "the [budget] plan\n" + planLine + "next [budget]\n"},
+      {{"BUDGET", "--case"}, 1, ""},
+      {{"budg", "--word"}, 1, ""},
+      {{"b.dget", "--regex", "--pages"}, 0, planLine + "the [budget] plan\n" + planLine + "next [budget]\n"},
+  };
+  for (const TCase& c : cases) {
+    const Result r = Run(QStringList{"search", first, second} + c.Arguments);
+    EXPECT_EQ(r.status, c.Status) << c.Arguments.join(u' ').toStdString() << ": " << r.err.toStdString();
+    EXPECT_EQ(r.out, c.Out) << c.Arguments.join(u' ').toStdString();
+    if (c.Status == 1) {
+      EXPECT_EQ(r.err, QStringLiteral("qlxtool: nothing found\n"));
+    }
+  }
+
+  const Result skipped = Run({"search", File(QStringLiteral("readme.txt")), first, "plan", "--pages"});
+  EXPECT_EQ(skipped.status, 0);
+  EXPECT_EQ(skipped.out, planLine + "the budget [plan]\n");
+  EXPECT_TRUE(skipped.err.contains(QStringLiteral("readme.txt not searched (not a notes file)"))) << skipped.err.toStdString();
+
+  const Result bad = Run({"search", first, "(", "--regex"});
+  EXPECT_EQ(bad.status, 64);
+  EXPECT_EQ(bad.err, QStringLiteral("qlxtool: invalid pattern at offset 1: missing closing parenthesis\n"));
+}
+
 }  // namespace

@@ -98,6 +98,7 @@ QlxTool::QlxTool(QTextStream& out, QTextStream& err) : FOut(out), FErr(err) {
   add("add-from-template", "add-from-template FILE NOTE_ID TEMPLATE_ID [--after|--before|--child ITEM_ID]", 3, 5,
       &QlxTool::AddFromTemplate);
   add("reminders", "reminders FILE [--due [TIME]]", 1, 3, &QlxTool::Reminders);
+  add("search", "search FILE... PATTERN [--regex] [--word] [--case] [--titles|--pages]", 2, -1, &QlxTool::Search);
   add("help", "help", 0, 0, &QlxTool::Help);
 }
 

@@ -51,6 +51,7 @@ class QlxTool {
   void Templates(const QStringList& a);
   void AddFromTemplate(const QStringList& a);
   void Reminders(const QStringList& a);
+  void Search(const QStringList& a);
 
   // The file password for a notes file: asked only when the file is
   // enciphered. Fails when the file is missing or not a database file.

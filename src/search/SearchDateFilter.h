@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include "search/SearchTypes.h"
+
+// The SQL condition on an item table's MDate column for a modified-date
+// filter, relative to ANow (local time). Every bound is the start of a day:
+// "MDate >= start" and, where the range ends, "MDate < start of the next
+// day", so no instant of the last day is lost.
+QString ModifiedDateCondition(const TFindDate& ADate, const QDateTime& ANow);

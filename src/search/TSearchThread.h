@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QThread>
+#include <memory>
+#include <optional>
+
+#include "search/TNotesSearcher.h"
+
+// Runs a TNotesSearcher on a worker thread. Status texts reach the owner's
+// thread through StatusChanged; the item-password prompt runs on the owner's
+// thread while the worker waits for the answer. Destroying the object asks
+// the run to stop and waits for it, also while a prompt is pending: the
+// worker stops waiting for an answer as soon as it is asked to stop, so the
+// owner never has to serve the prompt to get the thread to end.
+class TSearchThread : public QThread {
+  Q_OBJECT
+
+ public:
+  TSearchThread(const QString& AText, const TFindOptions& AOptions, QObject* AParent = nullptr);
+  ~TSearchThread() override;
+
+  // Compiles the pattern; start the thread only when this gave no error.
+  std::optional<TSearchPattern::TError> Prepare() { return FSearcher.Prepare(); }
+  // Settings before start(), results after the thread has finished.
+  TNotesSearcher& Searcher() { return FSearcher; }
+  // Shown on the owner's thread; an empty answer means Cancel.
+  void SetItemPasswordPrompt(TNotesSearcher::TAskItemPassword APrompt) { FPrompt = std::move(APrompt); }
+  void Stop() { FSearcher.RequestStop(); }
+
+ signals:
+  void StatusChanged(const QString& AText);
+
+ protected:
+  void run() override;
+
+ private:
+  QByteArray AskOnOwnerThread(const TNotesSearcher::TItemPasswordRequest& ARequest);
+
+  TNotesSearcher FSearcher;
+  TNotesSearcher::TAskItemPassword FPrompt;
+};
