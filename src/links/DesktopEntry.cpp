@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include "common/FileNames.h"
 
@@ -46,6 +47,12 @@ QString EscapeValue(const QString& AValue) {
 }
 
 }  // namespace
+
+QString DesktopFolder() {
+  const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  QDir().mkpath(desktop);
+  return desktop;
+}
 
 QString DesktopExecLine(const QString& AProgram, const QStringList& AArguments) {
   QStringList parts{QuoteArgument(AProgram)};

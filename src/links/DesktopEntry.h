@@ -8,6 +8,9 @@ namespace qlx {
 // Desktop links to an item: desktop entry files (".desktop") that start
 // this program on the item.
 
+// The user's desktop folder, made when it is missing.
+QString DesktopFolder();
+
 // One Exec line from a program and its arguments: each argument that needs
 // it in double quotes with " ` $ \ escaped, every "%" doubled, and the
 // whole line escaped as a desktop entry string value.

@@ -147,6 +147,9 @@ class Tdm {
   bool ItemIDExisted(int ANoteID, int AItemID);
   int GetItemLastAutoinc(int ANoteID);
   QUuid GetGuid(int ANoteID, int AItemID);
+  // The item's GUID, made and stored first when it has none (rows of older
+  // files); null when there is no such item.
+  QUuid EnsureGuid(int ANoteID, int AItemID);
   void GetGuidList(int ANoteID, QStringList& AGuidList);
   bool GetIDByGuid(const QUuid& AGuid, int& ANoteID, int& AItemID);
   QString GetCaptionByGuid(const QUuid& AGuid, int& AImageIndex);

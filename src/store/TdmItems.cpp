@@ -39,6 +39,14 @@ QUuid Tdm::GetGuid(int ANoteID, int AItemID) {
   return VelQuery.Eof() ? QUuid() : VelQuery.Fields(0).AsGuid();
 }
 
+QUuid Tdm::EnsureGuid(int ANoteID, int AItemID) {
+  QUuid guid = GetGuid(ANoteID, AItemID);
+  if (!guid.isNull()) return guid;
+  guid = QUuid::createUuid();
+  ExecSQL(Format("update Table%d set guid = '%s' where ID = %d", {ANoteID, guid, AItemID}));
+  return guid;
+}
+
 void Tdm::GetGuidList(int ANoteID, QStringList& AGuidList) {
   OpenQuery(Format("select Guid from Table%d", {ANoteID}));
   TQueryCloser closer(VelQuery);

@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 #include "app/WindowTexts.h"
 #include "app/window/TMainActions.h"
@@ -33,7 +32,6 @@
 #include "links/widget/TLinkController.h"
 #include "links/widget/TfrmHyperText.h"
 #include "links/widget/TfrmItemLink.h"
-#include "store/StoreSql.h"
 #include "store/Tdm.h"
 #include "tree/ItemIcons.h"
 #include "tree/TItemTreeModel.h"
@@ -91,27 +89,13 @@ QUuid TfM::CheckGuid(int ANoteID, int AItemID) {
   TItemTreeModel* tree = TreeOfNote(ANoteID);
   const QModelIndex node = tree ? tree->IndexOfID(AItemID) : QModelIndex();
   if (node.isValid() && !tree->Info(node).Guid.isNull()) return tree->Info(node).Guid;
-  QUuid guid = FDm.GetGuid(ANoteID, AItemID);
-  if (guid.isNull()) {
-    guid = QUuid::createUuid();
-    FDm.ExecSQL(StoreSql::Format("update Table%d set guid = '%s' where ID = %d", {ANoteID, guid, AItemID}));
-  }
+  const QUuid guid = FDm.EnsureGuid(ANoteID, AItemID);
   if (node.isValid()) tree->Info(node).Guid = guid;
   return guid;
 }
 
 // --- Making links ------------------------------------------------------------------
 
-namespace {
-
-// Where the file dialogs of the link commands start: the documents folder,
-// or the home folder when there is none.
-QString LinkDialogFolder() {
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return QFileInfo(documents).isDir() ? documents : QDir::homePath();
-}
-
-}  // namespace
 
 QString TfM::NotesFolder() const {
   return FileIsOpen() ? QFileInfo(OpenFileName()).absolutePath() : QString();
@@ -131,13 +115,9 @@ TLinkPickers TfM::LinkPickers() {
   TLinkPickers pickers;
   const auto fileOrFolder = [this](bool AFolder) {
     return [this, AFolder](const QString& AText) -> std::optional<TLinkPick> {
-      TFileLinkOpenDialog dialog(this, AFolder ? tr("Select folder to link to") : tr("Select file to link to"),
-                                 LinkDialogFolder(), AFolder, false);
-      if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-      const QString path = dialog.selectedFiles().first();
-      return TLinkPick{AFolder ? qlx::FolderLinkTarget(path, NotesFolder(), dialog.FRelative)
-                               : qlx::FileLinkTarget(path, NotesFolder(), dialog.FRelative),
-                       AText};
+      const std::optional<QString> target = TFileLinkOpenDialog::PickTarget(this, AFolder, NotesFolder());
+      if (!target) return std::nullopt;
+      return TLinkPick{*target, AText};
     };
   };
   pickers.File = fileOrFolder(false);
@@ -192,8 +172,7 @@ void TfM::LinkToItemCommand() {
 
 void TfM::LinkToFileCommand() {
   if (!PageLinksWritable()) return;
-  TFileLinkOpenDialog dialog(this, tr("Select file to link to"),
-                             LinkDialogFolder(), false, true);
+  TFileLinkOpenDialog dialog(this, tr("Select file to link to"), false, true);
   if (dialog.exec() != QDialog::Accepted) return;
   InsertFileLinks(dialog.selectedFiles(), dialog.FRelative);
 }
@@ -234,9 +213,7 @@ void TfM::SendDesktopLink(bool AInternet) {
   const QStringList arguments = AInternet ? QStringList{qlx::ExternalItemLinkTarget(OpenFileName(), guid)}
                                           : QStringList{QFileInfo(OpenFileName()).absoluteFilePath(), qlx::GuidToText(guid)};
   QString error;
-  const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-  QDir().mkpath(desktop);
-  if (qlx::WriteDesktopLauncher(desktop, ActiveNote()->Model->Info(node).Caption,
+  if (qlx::WriteDesktopLauncher(qlx::DesktopFolder(), ActiveNote()->Model->Info(node).Caption,
                                 QCoreApplication::applicationFilePath(), arguments, QStringLiteral("quillnest"), &error)
           .isEmpty())
     QMessageBox::warning(this, qlx::kProgramName, tr("The desktop link cannot be written: %1").arg(error));
@@ -246,9 +223,7 @@ void TfM::SendDesktopFile() {
   const QModelIndex node = FocusedNode();
   if (!ActiveNote() || !node.isValid()) return;
   const QString title = ActiveNote()->Model->Info(node).Caption;
-  const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-  QDir().mkpath(desktop);
-  QString path = QDir(desktop).filePath(qlx::FileNameFromTitle(title) + QStringLiteral(".rtf"));
+  QString path = QDir(qlx::DesktopFolder()).filePath(qlx::FileNameFromTitle(title) + QStringLiteral(".rtf"));
   if (QFileInfo::exists(path)) {
     path = QFileDialog::getSaveFileName(this, tr("Save As"), path, tr("RTF Files (*.rtf)"));
     if (path.isEmpty()) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileDialog>
+#include <optional>
 
 class QCheckBox;
 
@@ -10,8 +11,12 @@ class TFileLinkOpenDialog : public QFileDialog {
   Q_OBJECT
 
  public:
-  TFileLinkOpenDialog(QWidget* AParent, const QString& ATitle, const QString& AStartFolder, bool AFolders,
-                      bool AMultiple);
+  // Starts in the documents folder, or the home folder when there is none.
+  TFileLinkOpenDialog(QWidget* AParent, const QString& ATitle, bool AFolders, bool AMultiple);
+
+  // One file (or folder) as a link target: relative to ANotesFolder when
+  // "Use relative path" was checked. Nothing when cancelled.
+  static std::optional<QString> PickTarget(QWidget* AParent, bool AFolder, const QString& ANotesFolder);
 
   bool FRelative = false;  // the check box's state after the dialog closed
 

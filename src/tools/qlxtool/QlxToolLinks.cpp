@@ -7,7 +7,6 @@
 #include "common/SqlText.h"
 #include "links/LinkTarget.h"
 #include "links/LinkTexts.h"
-#include "store/StoreSql.h"
 #include "store/Tdm.h"
 
 namespace {
@@ -25,13 +24,9 @@ void QlxTool::ItemLink(const QStringList& a) {
   Tdm store;
   OpenNotes(store, args[0]);
   RequireItem(store, noteID, itemID);
-  QUuid guid = store.GetGuid(noteID, itemID);
-  if (guid.isNull()) {
-    // Items of older files have no GUID until a link needs one.
-    RequireWritable(store, args[0]);
-    guid = QUuid::createUuid();
-    store.ExecSQL(StoreSql::Format("update Table%d set guid = '%s' where ID = %d", {noteID, guid, itemID}));
-  }
+  // Items of older files have no GUID until a link needs one.
+  if (store.GetGuid(noteID, itemID).isNull()) RequireWritable(store, args[0]);
+  const QUuid guid = store.EnsureGuid(noteID, itemID);
   FOut << (external ? qlx::ExternalItemLinkTarget(args[0], guid) : qlx::ItemLinkTarget(guid)) << "\n";
   store.CloseFile();
 }
