@@ -80,7 +80,7 @@ std::optional<TSearchPattern::TError> TNotesSearcher::Prepare() {
 void TNotesSearcher::Run() {
   if (!FPatternReady) return;
   for (int i = 0; i < FOptions.SearchFileList.size() && !StopRequested(); ++i) SearchFile(i);
-  AppendHitCounts();
+  FinishItemLines();  // also the item a failure or a stop interrupted
 }
 
 void TNotesSearcher::SearchFile(int AFileIndex) {
@@ -144,6 +144,7 @@ void TNotesSearcher::SearchNote(TFileState& AFile, int ANoteID) {
       lastID = item.ID;
       if (!ItemInScope(item)) continue;
       SearchItem(AFile, ANoteID, item);
+      FinishItemLines();
       if (OnProgress) OnProgress(FCounters);
     }
     if (int(batch.size()) < RowBatch) return;
@@ -330,8 +331,19 @@ void TNotesSearcher::AddHitLine(TFileState& AFile, TSearchResultData ALine) {
   ++FCounters.HitLineCount;
 }
 
-void TNotesSearcher::AppendHitCounts() {
-  for (size_t i = 0; i < FResults.ItemLines.size(); ++i) SearchLines::AppendHitCount(FResults.ItemLines[i], FItemHitLines[i]);
+void TNotesSearcher::FinishItemLines() {
+  for (; FFinishedItemLines < int(FResults.ItemLines.size()); ++FFinishedItemLines)
+    SearchLines::AppendHitCount(FResults.ItemLines[size_t(FFinishedItemLines)],
+                                FItemHitLines[size_t(FFinishedItemLines)]);
+}
+
+TSearchResults TNotesSearcher::FinishedLinesFrom(int AFirstItem) const {
+  TSearchResults lines;
+  const auto first = size_t(qBound(0, AFirstItem, FFinishedItemLines));
+  const auto end = size_t(FFinishedItemLines);
+  lines.ItemLines.assign(FResults.ItemLines.begin() + first, FResults.ItemLines.begin() + end);
+  lines.HitLines.assign(FResults.HitLines.begin() + first, FResults.HitLines.begin() + end);
+  return lines;
 }
 
 QString TNotesSearcher::StatusText(bool AFinal) const {

@@ -64,6 +64,11 @@ class TNotesSearcher {
 
   // --- Outcome ----------------------------------------------------------------
   const TSearchResults& Results() const { return FResults; }
+  // Item lines finished so far (their hit counts appended), from item line
+  // AFirstItem on, with their hit lines: the part of Results() a result
+  // list has not shown yet. Call on the thread that runs the search.
+  TSearchResults FinishedLinesFrom(int AFirstItem) const;
+  int FinishedItemLines() const { return FFinishedItemLines; }
   TSearchCounters Counters() const { return FCounters; }
   const std::vector<TSkippedFile>& SkippedFiles() const { return FSkipped; }
   const QString& Text() const { return FText; }
@@ -102,7 +107,7 @@ class TNotesSearcher {
   TSearchPattern::TMatch MatchOnce(QStringView AText, int AStart);
   void ItemLineFor(TFileState& AFile, int ANoteID, const TItemRow& AItem, int AHitStart = 0, int AHitLength = 0);
   void AddHitLine(TFileState& AFile, TSearchResultData ALine);
-  void AppendHitCounts();
+  void FinishItemLines();
 
   QString FText;
   TFindOptions FOptions;
@@ -115,4 +120,5 @@ class TNotesSearcher {
   TSearchCounters FCounters;
   std::vector<TSkippedFile> FSkipped;
   int FCurrentItemLine = -1;  // item line of the item being searched
+  int FFinishedItemLines = 0; // item lines before it carry their counts
 };

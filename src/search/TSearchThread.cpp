@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <chrono>
 #include <condition_variable>
@@ -36,15 +37,32 @@ TSearchThread::~TSearchThread() {
 }
 
 void TSearchThread::run() {
-  FSearcher.OnProgress = [this](const TSearchCounters&) { emit StatusChanged(FSearcher.StatusText(false)); };
+  // Reports are spaced out: a run over many small items must not flood the
+  // owner's event loop with one status text per item.
+  QElapsedTimer sinceReport;
+  sinceReport.start();
+  FSearcher.OnProgress = [this, &sinceReport](const TSearchCounters&) {
+    if (sinceReport.elapsed() < ReportIntervalMs) return;
+    Report(false);
+    sinceReport.restart();
+  };
   if (FPrompt)
     FSearcher.OnAskItemPassword = [this](const TNotesSearcher::TItemPasswordRequest& r) { return AskOnOwnerThread(r); };
   emit StatusChanged(FSearcher.StatusText(false));
   FSearcher.Run();
-  emit StatusChanged(FSearcher.StatusText(true));
+  Report(true);
+}
+
+void TSearchThread::Report(bool AFinal) {
+  if (FSearcher.FinishedItemLines() > FReportedItemLines) {
+    emit LinesFound(FSearcher.FinishedLinesFrom(FReportedItemLines));
+    FReportedItemLines = FSearcher.FinishedItemLines();
+  }
+  emit StatusChanged(FSearcher.StatusText(AFinal));
 }
 
 QByteArray TSearchThread::AskOnOwnerThread(const TNotesSearcher::TItemPasswordRequest& ARequest) {
+  Report(false);  // what was found so far shows while the question waits
   auto answer = std::make_shared<TAnswer>();
   QMetaObject::invokeMethod(
       this,

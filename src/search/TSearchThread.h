@@ -26,15 +26,26 @@ class TSearchThread : public QThread {
   // Shown on the owner's thread; an empty answer means Cancel.
   void SetItemPasswordPrompt(TNotesSearcher::TAskItemPassword APrompt) { FPrompt = std::move(APrompt); }
   void Stop() { FSearcher.RequestStop(); }
+  // Least time between two progress reports; the last report of a run
+  // always comes.
+  int ReportIntervalMs = 50;
 
  signals:
+  // The running status, at most once per ReportIntervalMs, and the final
+  // status when the run ends.
   void StatusChanged(const QString& AText);
+  // Item lines finished since the last report, with their hit lines, in the
+  // order of the run; together the batches make the run's whole result.
+  void LinesFound(const TSearchResults& ABatch);
 
  protected:
   void run() override;
 
  private:
   QByteArray AskOnOwnerThread(const TNotesSearcher::TItemPasswordRequest& ARequest);
+  void Report(bool AFinal);
+
+  int FReportedItemLines = 0;
 
   TNotesSearcher FSearcher;
   TNotesSearcher::TAskItemPassword FPrompt;

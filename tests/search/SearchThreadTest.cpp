@@ -62,6 +62,7 @@ TEST_F(SearchThreadTest, DestroyingWhileThePromptWaitsDoesNotHang) {
   bool prompted = false;
   {
     TSearchThread thread(QStringLiteral("gold"), options);
+    thread.ReportIntervalMs = 0;
     ASSERT_FALSE(thread.Prepare());
     thread.SetItemPasswordPrompt([&](const TNotesSearcher::TItemPasswordRequest&) {
       prompted = true;
@@ -84,6 +85,39 @@ TEST_F(SearchThreadTest, DestroyingWhileThePromptWaitsDoesNotHang) {
   }
   QCoreApplication::processEvents();
   EXPECT_FALSE(prompted);
+}
+
+TEST_F(SearchThreadTest, BatchesTogetherMakeTheWholeResult) {
+  const int note = NewNote(QStringLiteral("more"));
+  for (int i = 0; i < 5; ++i)
+    SetPage(note, Item(note, 0, QStringLiteral("t%1").arg(i)), qlx::PageFromPlainText(QStringLiteral("gold and gold")));
+  options.SkipEncryptItem = true;
+  TSearchThread thread(QStringLiteral("gold"), options);
+  thread.ReportIntervalMs = 0;
+  ASSERT_FALSE(thread.Prepare());
+  TSearchResults shown;
+  int batches = 0;
+  QObject::connect(&thread, &TSearchThread::LinesFound, [&](const TSearchResults& batch) {
+    ++batches;
+    shown.ItemLines.insert(shown.ItemLines.end(), batch.ItemLines.begin(), batch.ItemLines.end());
+    shown.HitLines.insert(shown.HitLines.end(), batch.HitLines.begin(), batch.HitLines.end());
+  });
+  QEventLoop loop;
+  QObject::connect(&thread, &QThread::finished, &loop, &QEventLoop::quit);
+  thread.start();
+  loop.exec();
+  QCoreApplication::processEvents();
+
+  const TSearchResults& all = thread.Searcher().Results();
+  EXPECT_GT(batches, 1);
+  ASSERT_EQ(shown.ItemLines.size(), all.ItemLines.size());
+  ASSERT_EQ(shown.ItemLines.size(), 6u);
+  for (size_t i = 0; i < all.ItemLines.size(); ++i) {
+    EXPECT_EQ(shown.ItemLines[i].Before, all.ItemLines[i].Before);
+    EXPECT_EQ(shown.ItemLines[i].After, all.ItemLines[i].After);  // with its " [n]"
+    EXPECT_EQ(shown.HitLines[i].size(), all.HitLines[i].size());
+  }
+  EXPECT_EQ(shown.ItemLines.back().After, QStringLiteral(" [2]"));
 }
 
 }  // namespace
