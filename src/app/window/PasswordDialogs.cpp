@@ -123,7 +123,8 @@ bool AskFilePassword(const QString& AFileName, bool AWasWrong, QString& APasswor
 
 // --- Item password when needed --------------------------------------------------------------
 
-TItemPasswordDialog::TItemPasswordDialog(const QString& AHint, QWidget* AParent) : QDialog(AParent) {
+TItemPasswordDialog::TItemPasswordDialog(const QString& AHint, QWidget* AParent, bool AChecked)
+    : QDialog(AParent), FChecked(AChecked) {
   setObjectName(QStringLiteral("frmGetNotePass"));
   setWindowTitle(QStringLiteral("Item Password Required"));
   auto* hintLabel = NewLabel("lblHint", QStringLiteral("Password hint:"), this);
@@ -150,6 +151,10 @@ TItemPasswordDialog::TItemPasswordDialog(const QString& AHint, QWidget* AParent)
 QByteArray TItemPasswordDialog::Password() const { return FPassword->text().toUtf8(); }
 
 void TItemPasswordDialog::accept() {
+  if (!FChecked) {
+    QDialog::accept();
+    return;
+  }
   QByteArray typed = Password();
   const bool right = Tdm::PassIsRight(typed);
   typed.fill(0);

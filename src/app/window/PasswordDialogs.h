@@ -34,12 +34,15 @@ class TItemPasswordDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TItemPasswordDialog(const QString& AHint, QWidget* AParent = nullptr);
+  // With AChecked, OK only closes on the open file's item password; without
+  // it the caller checks what was typed (the search asks for other files).
+  explicit TItemPasswordDialog(const QString& AHint, QWidget* AParent = nullptr, bool AChecked = true);
   QByteArray Password() const;  // UTF-8
   void accept() override;
 
  private:
   QLineEdit* FPassword = nullptr;
+  bool FChecked = true;
 };
 
 // Sets, changes or removes the file password. It knows the password the file

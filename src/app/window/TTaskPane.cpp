@@ -18,7 +18,7 @@ TTaskPane::TTaskPane(QWidget* AParent) : QDockWidget(AParent), FPages(new QStack
   layout->addWidget(FTabs);
   body->setMinimumWidth(220);  // room for the page labels and list entries
   setWidget(body);
-  connect(FTabs, &QTabBar::currentChanged, this, &TTaskPane::ShowPage);
+  connect(FTabs, &QTabBar::currentChanged, this, qOverload<int>(&TTaskPane::ShowPage));
 }
 
 void TTaskPane::AddPage(QWidget* APage, const QString& ACaption) {
@@ -34,3 +34,5 @@ void TTaskPane::ShowPage(int AIndex) {
   FTabs->setCurrentIndex(AIndex);
   setWindowTitle(FTabs->tabText(AIndex));
 }
+
+void TTaskPane::ShowPage(QWidget* APage) { ShowPage(FPages->indexOf(APage)); }

@@ -15,6 +15,7 @@ class TTaskPane : public QDockWidget {
 
   // Adds a page under ACaption.
   void AddPage(QWidget* APage, const QString& ACaption);
+  void ShowPage(QWidget* APage);
 
  private:
   void ShowPage(int AIndex);

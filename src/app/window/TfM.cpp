@@ -1,5 +1,6 @@
 #include "app/window/TTaskPane.h"
 #include "app/window/TfM.h"
+#include "search/widget/TSearchPage.h"
 #include "attachments/TAttachments.h"
 #include "importexport/widget/TQLXImportExport.h"
 
@@ -102,6 +103,7 @@ TfM::TfM(Tdm& dm, qlx::TGlobalCfg& cfg, qlx::TQLXSetting& setting, const qlx::Ap
 }
 
 TfM::~TfM() {
+  delete FSearchPage;  // its run ends before the window it asks goes
   FNotes.clear();
 }
 
@@ -222,6 +224,7 @@ void TfM::ApplyUiSettings() {
 }
 
 void TfM::WriteUiSettings() {
+  FSearchPage->WriteSettings();
   FCfg.WriteDefault(keys::ui::Readonly, FReadOnlyChecked);
   FCfg.WriteDefault(keys::ui::IsMax, isMaximized());
   if (!isMaximized()) {
@@ -339,6 +342,7 @@ void TfM::closeEvent(QCloseEvent* AEvent) {
     AEvent->ignore();
     return;
   }
+  FSearchPage->StopSearch();
   WriteUiSettings();
   AEvent->accept();
 }

@@ -18,6 +18,7 @@
 #include "links/LinkOpener.h"
 #include "platform/TInstanceLock.h"
 #include "platform/TInstanceMessage.h"
+#include "search/TNotesSearcher.h"
 #include "store/StoreRecords.h"
 #include "tree/TItemInfo.h"
 #include "tree/TItemTreeOps.h"
@@ -49,6 +50,8 @@ class TfrmReminderEntries;
 class TStartPanel;
 struct TCaretFormat;
 class TTaskPane;
+class TSearchPage;
+struct TSearchHost;
 class Tdm;
 
 namespace qlx {
@@ -176,6 +179,7 @@ class TfM : public QMainWindow {
   void ShowFavorites();
   TTaskPane* TaskPane() const { return FTaskPane; }
   TBookmarksPage* BookmarksPage() const { return FBookmarksPage; }
+  TSearchPage* SearchPage() const { return FSearchPage; }
 
   // --- Item looks and properties (TfMLooks.cpp) -----------------------------------
   // The Rename submenu: AMenuItem is TreePasteClip, TreePasteDateTime or TreePasteSelect.
@@ -315,6 +319,7 @@ class TfM : public QMainWindow {
   void BindClipboardCommands();
   void BindImportCommands();
   void BindLinkCommands();
+  void BindSearchCommands();
   void ApplyUiSettings();
   void ApplyTabBarSettings();
   void WriteUiSettings();
@@ -439,6 +444,12 @@ class TfM : public QMainWindow {
   bool NotAddToHistory = false;
   TTaskPane* FTaskPane = nullptr;
   TBookmarksPage* FBookmarksPage = nullptr;
+
+  // Search (TfMSearch.cpp)
+  TSearchHost SearchHost();
+  QByteArray AskSearchItemPassword(const TNotesSearcher::TItemPasswordRequest& ARequest);
+  void GlobalSearch();
+  TSearchPage* FSearchPage = nullptr;
 
   // Item looks state (TfMLooks.cpp)
   bool AskDateTimeTitle(const QString& ATitle, QString& AResult);

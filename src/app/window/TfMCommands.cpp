@@ -65,6 +65,7 @@ void TfM::BindCommands() {
   BindTemplateCommands();
   BindAttachmentCommands();
   BindReminderCommands();
+  BindSearchCommands();
   FActions->AttachTreeShortcuts(FTreeStack);
 }
 

@@ -19,6 +19,7 @@
 #include "app/window/TStartPanel.h"
 #include "app/window/StatusImages.h"
 #include "app/window/TfM.h"
+#include "search/widget/TSearchPage.h"
 #include "config/LanguageFile.h"
 #include "config/SettingKeys.h"
 #include "config/TGlobalCfg.h"
@@ -129,6 +130,7 @@ void TfM::OnFocusChanged(TNoteView* ANote, const QModelIndex& ANode) {
 }
 
 void TfM::ShowItem(TNoteView* ANote, const QModelIndex& ANode) {
+  FSearchPage->ClearHitMarks();  // they mark the page shown until now
   const TItemInfo* info = ANote && ANode.isValid() ? &ANote->Model->Info(ANode) : nullptr;
   const bool readOnly = FFileIsReadonly || !info || info->ReadOnly;
   QByteArray password = FDm.SessionItemPassword();  // a copy, wiped below

@@ -1,0 +1,107 @@
+// The search in the main window: the task pane's Search page wired to the
+// open file, the tree and the editor, and "Global Search".
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "app/window/PasswordDialogs.h"
+#include "attachments/widget/TAttachPane.h"
+#include "app/window/TMainActions.h"
+#include "app/window/TTaskPane.h"
+#include "app/window/TfM.h"
+#include "config/LanguageFile.h"
+#include "config/TGlobalCfg.h"
+#include "editor/widget/TPageEditor.h"
+#include "search/widget/TSearchPage.h"
+#include "store/Tdm.h"
+#include "tree/TIconList.h"
+#include "tree/TItemTreeModel.h"
+#include "tree/TItemTreeView.h"
+
+namespace {
+
+// ",id," for every item below ANode, children before their parent and
+// siblings in tree order, then ANode's own.
+void AppendSubtreeIDs(const TItemTreeModel& AModel, const QModelIndex& ANode, QString& AList) {
+  for (int row = 0; row < AModel.rowCount(ANode); ++row) AppendSubtreeIDs(AModel, AModel.index(row, 0, ANode), AList);
+  AList += QString::number(AModel.Info(ANode).ID) + u',';
+}
+
+}  // namespace
+
+void TfM::BindSearchCommands() {
+  FSearchPage = new TSearchPage(FCfg, FTaskPane);
+  FTaskPane->AddPage(FSearchPage, qlx::LangText(u"strSearch", QStringLiteral("Search")));
+  FSearchPage->SetHost(SearchHost());
+  FActions->Bind(u"EditGlobalSearch", [this] { GlobalSearch(); });
+  // Hit marks belong to the page as it was found; editing it drops them.
+  connect(FEditor, &TPageEditor::PageModified, FSearchPage, &TSearchPage::ClearHitMarks);
+}
+
+TSearchHost TfM::SearchHost() {
+  TSearchHost host;
+  host.OpenFileName = [this] { return FileIsOpen() ? OpenFileName() : QString(); };
+  host.CurrentNoteID = [this] {
+    const TNoteView* note = ActiveNote();
+    return note ? note->Note.ID : 0;
+  };
+  host.ItemIDList = [this](bool ASubtree) {
+    const TNoteView* note = ActiveNote();
+    const QModelIndex node = FocusedNode();
+    if (!note || !node.isValid()) return QString();
+    if (!ASubtree) return QStringLiteral(",%1,").arg(note->Model->Info(node).ID);
+    QString list = QStringLiteral(",");
+    AppendSubtreeIDs(*note->Model, node, list);
+    return list;
+  };
+  host.FilePassword = [this] { return FOpenPassword; };
+  host.AskItemPassword = [this](const TNotesSearcher::TItemPasswordRequest& ARequest) {
+    return AskSearchItemPassword(ARequest);
+  };
+  host.BeforeRun = [this] {
+    if (FModified) NoteFileSave();
+  };
+  host.OpenItem = [this](int ANoteID, int AItemID) { return JumpToItem(ANoteID, AItemID); };
+  host.Editor = [this] { return static_cast<QTextEdit*>(FEditor); };
+  host.FocusTree = [this] {
+    if (TItemTreeView* tree = ActiveTree()) tree->setFocus();
+  };
+  host.ShowAttachment = [this](int AAttachID) {
+    FAttachPane->show();
+    FAttachPane->SelectID(AAttachID);
+  };
+  host.OpenFile = [this](const QString& AFileName) { NoteFileOpen(AFileName, QString(), -1, -1); };
+  host.AddItemTag = [this](int ANoteID, int AItemID, const QString& ATag) {
+    QStringList tags = FDm.GetItemTagList(ANoteID, AItemID);
+    if (tags.contains(ATag, Qt::CaseInsensitive) || !FDm.SetModifyMode()) return false;
+    tags << ATag;
+    FDm.SetItemTags(ANoteID, AItemID, tags);
+    return true;
+  };
+  host.TagAdded = [this](const QString& ATag) { FDm.AddToTagList(ATag); };
+  host.ToggleTaskPane = [this] { FTaskPane->setVisible(FTaskPane->isHidden()); };
+  host.ItemIcon = [](int AIcon) { return qlx::TIconList::Program().Icon(AIcon); };
+  return host;
+}
+
+// The item password of a file being searched. The open file's password,
+// when this session knows it, is given without asking.
+QByteArray TfM::AskSearchItemPassword(const TNotesSearcher::TItemPasswordRequest& ARequest) {
+  if (FileIsOpen() && QFileInfo(ARequest.FileName) == QFileInfo(OpenFileName())) {
+    const QByteArray known = FDm.SessionItemPassword();
+    if (!known.isEmpty() && !ARequest.WasWrong) return known;
+  }
+  if (ARequest.WasWrong) ShowIncorrectPassword(this);
+  TItemPasswordDialog dialog(ARequest.Hint, this, false);
+  dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" (") + QFileInfo(ARequest.FileName).fileName() + u')');
+  return dialog.exec() == QDialog::Accepted ? dialog.Password() : QByteArray();
+}
+
+// Edit -> Global Search: the Search page with the editor's selection as the
+// text to search for.
+void TfM::GlobalSearch() {
+  FTaskPane->show();
+  FTaskPane->ShowPage(FSearchPage);
+  QString text = FEditor->textCursor().selectedText();
+  text.remove(u'\r').remove(u'\n').remove(QChar(QChar::ParagraphSeparator)).remove(QChar(QChar::LineSeparator));
+  FSearchPage->FocusSearchBox(text);
+}
