@@ -13,6 +13,7 @@
 
 #include "config/IniFile.h"
 #include "editor/PageFormat.h"
+#include "protection/ItemCipher.h"
 #include "editor/widget/TPageEditor.h"
 #include "search/PlainPositions.h"
 #include "search/widget/THitMarks.h"
@@ -132,6 +133,25 @@ TEST_F(SearchPageTest, ChoosingAHitSelectsItInThePageAndMarksEveryHitOfTheItem) 
   EXPECT_EQ(page->HitMarks()->MarkRects().size(), 2u);
   page->ClearHitMarks();
   EXPECT_FALSE(page->HitMarks()->HasMarks());
+}
+
+// Stop pressed while the worker waits for an item password: the run ends
+// at once with the lines found before it.
+TEST_F(SearchPageTest, StopDuringThePasswordQuestionKeepsTheLinesFoundSoFar) {
+  dm->SetNotePass(QByteArrayLiteral("pw"), QString());
+  SetPage(note, Item(note, 0, QStringLiteral("Secret")),
+          qlx::EncryptBytes(qlx::PageFromPlainText(QStringLiteral("gold")), QByteArrayLiteral("pw")), true);
+  SetPage(note, Item(note, 0, QStringLiteral("Later")), qlx::PageFromPlainText(QStringLiteral("gold")));
+  TSearchHost host = Host();
+  host.AskItemPassword = [this](const TNotesSearcher::TItemPasswordRequest&) {
+    page->SearchButton()->click();  // the button reads "Stop" while a run goes
+    return QByteArray();
+  };
+  page->SetHost(host);
+  ASSERT_TRUE(Run(QStringLiteral("gold")));
+  EXPECT_EQ(page->StatusLabel()->text(), QStringLiteral("Search \"gold\" (3 hits in 2 items) stopped."));
+  EXPECT_EQ(page->ResultModel()->rowCount(), 2);
+  EXPECT_EQ(page->SearchButton()->text(), QStringLiteral("Search"));
 }
 
 TEST_F(SearchPageTest, MalformedPatternKeepsTheOldResultsAndSaysWhere) {

@@ -35,6 +35,8 @@ namespace {
 
 QString ClearListText() { return QStringLiteral("Clear List"); }
 
+constexpr int kExpandedItemLines = 200;
+
 }  // namespace
 
 TSearchPage::TSearchPage(qlx::IniFile& ASettings, QWidget* AParent)
@@ -129,6 +131,12 @@ void TSearchPage::BuildControls() {
     if (AIndex == FTree->currentIndex() && !FJumping) JumpToResult(false);
   });
   connect(FTree, &QWidget::customContextMenuRequested, this, &TSearchPage::ShowResultMenu);
+  // The hits of the first items show at once; a long result stays folded
+  // so that the tree does not lay out every hit line.
+  connect(FModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& AParent, int AFirst, int ALast) {
+    if (AParent.isValid()) return;
+    for (int row = AFirst; row <= ALast && row < kExpandedItemLines; ++row) FTree->expand(FModel->index(row, 0));
+  });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
