@@ -36,3 +36,5 @@ void TTaskPane::ShowPage(int AIndex) {
 }
 
 void TTaskPane::ShowPage(QWidget* APage) { ShowPage(FPages->indexOf(APage)); }
+
+int TTaskPane::CurrentPage() const { return FPages->currentIndex(); }

@@ -16,9 +16,10 @@ class TTaskPane : public QDockWidget {
   // Adds a page under ACaption.
   void AddPage(QWidget* APage, const QString& ACaption);
   void ShowPage(QWidget* APage);
+  void ShowPage(int AIndex);
+  int CurrentPage() const;
 
  private:
-  void ShowPage(int AIndex);
 
   QStackedWidget* FPages;
   QTabBar* FTabs;

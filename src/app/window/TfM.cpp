@@ -1,5 +1,6 @@
 #include "app/window/TTaskPane.h"
 #include "app/window/TfM.h"
+#include "search/widget/TFiltersPage.h"
 #include "search/widget/TSearchPage.h"
 #include "attachments/TAttachments.h"
 #include "importexport/widget/TQLXImportExport.h"
@@ -221,6 +222,7 @@ void TfM::ApplyUiSettings() {
   }
   FTaskPane->setVisible(FCfg.Read(keys::ui::Task));
   resizeDocks({FTaskPane}, {FCfg.Read(keys::ui::TaskWidth)}, Qt::Horizontal);
+  FTaskPane->ShowPage(FCfg.Read(keys::ui::TaskPage));
 }
 
 void TfM::WriteUiSettings() {
@@ -236,6 +238,8 @@ void TfM::WriteUiSettings() {
   }
   FCfg.WriteDefault(keys::ui::Task, !FTaskPane->isHidden());
   FCfg.WriteDefault(keys::ui::TaskWidth, FTaskPane->width());
+  FCfg.WriteDefault(keys::ui::TaskPage, FTaskPane->CurrentPage());
+  FCfg.WriteDefault(keys::ui::TaskFilterIndex, FFiltersPage->FilterIndex());
   WriteAttachPaneSettings();
   // The tool bars: shown or not, and the edge they are docked at.
   for (QToolBar* bar : findChildren<QToolBar*>()) {

@@ -51,6 +51,7 @@ class TStartPanel;
 struct TCaretFormat;
 class TTaskPane;
 class TSearchPage;
+class TFiltersPage;
 struct TSearchHost;
 class Tdm;
 
@@ -180,6 +181,7 @@ class TfM : public QMainWindow {
   TTaskPane* TaskPane() const { return FTaskPane; }
   TBookmarksPage* BookmarksPage() const { return FBookmarksPage; }
   TSearchPage* SearchPage() const { return FSearchPage; }
+  TFiltersPage* FiltersPage() const { return FFiltersPage; }
 
   // --- Item looks and properties (TfMLooks.cpp) -----------------------------------
   // The Rename submenu: AMenuItem is TreePasteClip, TreePasteDateTime or TreePasteSelect.
@@ -449,7 +451,9 @@ class TfM : public QMainWindow {
   TSearchHost SearchHost();
   QByteArray AskSearchItemPassword(const TNotesSearcher::TItemPasswordRequest& ARequest);
   void GlobalSearch();
+  void BindFilters();
   TSearchPage* FSearchPage = nullptr;
+  TFiltersPage* FFiltersPage = nullptr;
 
   // Item looks state (TfMLooks.cpp)
   bool AskDateTimeTitle(const QString& ATitle, QString& AResult);

@@ -18,6 +18,7 @@
 #include "app/window/TMainStatusBar.h"
 #include "app/window/TStartPanel.h"
 #include "app/window/TfM.h"
+#include "search/widget/TFiltersPage.h"
 #include "backup/TQLXBackup.h"
 #include "common/DateText.h"
 #include "config/LanguageFile.h"
@@ -445,6 +446,7 @@ bool TfM::NoteFileClose(bool ACloseMutex) {
   }
   ClearWindowForNoFile();
   ClearNavigation();
+  FFiltersPage->Clear();
   return true;
 }
 

@@ -17,6 +17,8 @@
 #include "app/window/TTaskPane.h"
 #include "platform/TBusyCursor.h"
 #include "app/window/TfM.h"
+#include "search/widget/TFiltersPage.h"
+#include "search/widget/TSearchPage.h"
 #include "app/window/TfrmBookmark.h"
 #include "app/window/TfrmFavorite.h"
 #include "config/LanguageFile.h"
@@ -58,8 +60,12 @@ void TfM::BindNavigationCommands() {
 
 void TfM::BuildTaskPane() {
   FTaskPane = new TTaskPane(this);
+  FSearchPage = new TSearchPage(FCfg, FTaskPane);
+  FTaskPane->AddPage(FSearchPage, qlx::LangText(u"strSearch", QStringLiteral("Search")));
   FBookmarksPage = new TBookmarksPage(FTaskPane);
   FTaskPane->AddPage(FBookmarksPage, qlx::LangText(u"strBookmarks", QStringLiteral("Bookmarks")));
+  FFiltersPage = new TFiltersPage(FTaskPane);
+  FTaskPane->AddPage(FFiltersPage, qlx::LangText(u"strFilters", QStringLiteral("Filters")));
   addDockWidget(Qt::RightDockWidgetArea, FTaskPane);
   FTaskPane->hide();
   // The command follows the panel, also when its own close button hides it.

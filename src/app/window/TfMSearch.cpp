@@ -11,11 +11,18 @@
 #include "config/LanguageFile.h"
 #include "config/TGlobalCfg.h"
 #include "editor/widget/TPageEditor.h"
+#include "common/IconNumbers.h"
+#include "config/SettingKeys.h"
+#include "search/widget/TFiltersPage.h"
+#include "search/widget/TItemResultList.h"
 #include "search/widget/TSearchPage.h"
+#include "store/Schema.h"
 #include "store/Tdm.h"
 #include "tree/TIconList.h"
 #include "tree/TItemTreeModel.h"
 #include "tree/TItemTreeView.h"
+
+namespace keys = qlx::keys;
 
 namespace {
 
@@ -29,9 +36,8 @@ void AppendSubtreeIDs(const TItemTreeModel& AModel, const QModelIndex& ANode, QS
 }  // namespace
 
 void TfM::BindSearchCommands() {
-  FSearchPage = new TSearchPage(FCfg, FTaskPane);
-  FTaskPane->AddPage(FSearchPage, qlx::LangText(u"strSearch", QStringLiteral("Search")));
   FSearchPage->SetHost(SearchHost());
+  BindFilters();
   FActions->Bind(u"EditGlobalSearch", [this] { GlobalSearch(); });
   // Hit marks belong to the page as it was found; editing it drops them.
   connect(FEditor, &TPageEditor::PageModified, FSearchPage, &TSearchPage::ClearHitMarks);
@@ -94,6 +100,27 @@ QByteArray TfM::AskSearchItemPassword(const TNotesSearcher::TItemPasswordRequest
   TItemPasswordDialog dialog(ARequest.Hint, this, false);
   dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" (") + QFileInfo(ARequest.FileName).fileName() + u')');
   return dialog.exec() == QDialog::Accepted ? dialog.Password() : QByteArray();
+}
+
+// --- Filters page ------------------------------------------------------------------
+
+void TfM::BindFilters() {
+  FFiltersPage->ResultList()->SetIconProvider([this](int AStoredIcon) {
+    return qlx::TIconList::Program().Icon(qlx::IconFromStored(AStoredIcon, FDm.BuiltInIconCount));
+  });
+  FFiltersPage->SetRunFilter([this](TItemFilter AFilter) {
+    if (!FileIsOpen()) return std::vector<TItemRecord>();
+    const QString sql = ItemFilterSql(AFilter, QDateTime::currentDateTime(), FDm.TableExists(Schema::kAttachTable));
+    return sql.isEmpty() ? std::vector<TItemRecord>() : FDm.GetItemRecords(sql);
+  });
+  connect(FFiltersPage->ResultList(), &TItemResultList::ItemChosen, this,
+          [this](int ANoteID, int AItemID) { JumpToItem(ANoteID, AItemID); });
+  connect(FFiltersPage, &TFiltersPage::ItemDoubleClicked, this, [this](int ANoteID, int AItemID, TItemFilter AFilter) {
+    if (!JumpToItem(ANoteID, AItemID)) return;
+    if (AFilter == TItemFilter::WithReminders) FActions->Action(u"TreeReminder")->trigger();
+    if (AFilter == TItemFilter::WithTags) FActions->Action(u"TreeTags")->trigger();
+  });
+  FFiltersPage->SetFilterIndex(FCfg.Read(keys::ui::TaskFilterIndex));
 }
 
 // Edit -> Global Search: the Search page with the editor's selection as the

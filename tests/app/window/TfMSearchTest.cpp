@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTreeView>
 
@@ -11,7 +12,10 @@
 #include "app/window/TTaskPane.h"
 #include "editor/PageFormat.h"
 #include "editor/widget/TPageEditor.h"
+#include "search/widget/TFiltersPage.h"
+#include "search/widget/TItemResultList.h"
 #include "search/widget/TSearchPage.h"
+#include "tree/TItemTreeModel.h"
 #include "search/widget/TSearchResultModel.h"
 #include "support/QtPrinters.h"
 
@@ -75,6 +79,23 @@ TEST_F(TfMSearchTest, ScopesFollowTheTabAndTheFocusedItem) {
   EXPECT_EQ(Run(fpsCurrent), (QList<int>{a1, a1a, a2}));
   EXPECT_EQ(Run(fpsSubItems), (QList<int>{a1, a1a}));
   EXPECT_EQ(Run(fpsItem), (QList<int>{a1}));
+}
+
+TEST_F(TfMSearchTest, FiltersPageListsTheItemsAndJumpsToTheChosenOne) {
+  const QString file = MakeTwoNoteFile(QStringLiteral("filters.qlx"));
+  dm->OpenFile(file, QString());
+  dm->ExecSQL(QStringLiteral("update Table%1 set Lock = True where ID = %2").arg(beta).arg(b1));
+  dm->CloseFile();
+  Window().NoteFileOpen(file, QString(), alpha, a1);
+  TFiltersPage& filters = *Window().FiltersPage();
+  filters.FilterBox()->setCurrentIndex(int(TItemFilter::ReadOnly));
+  ASSERT_EQ(filters.ResultList()->count(), 1);
+  EXPECT_EQ(filters.ResultList()->item(0)->text(), QStringLiteral("B1"));
+  filters.ResultList()->setCurrentRow(0);
+  EXPECT_EQ(Window().ActiveNote()->Note.ID, beta);
+  EXPECT_EQ(Window().ActiveNote()->Model->Info(Window().FocusedNode()).ID, b1);
+  Window().NoteFileClose(true);
+  EXPECT_EQ(filters.ResultList()->count(), 0);
 }
 
 }  // namespace
