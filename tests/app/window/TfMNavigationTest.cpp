@@ -382,6 +382,8 @@ TEST_F(TfMNavigationTest, TaskPaneShowsTheBookmarksPageAndFoldsItsLists) {
   EXPECT_FALSE(Window().TaskPane()->isVisible());
   command->trigger();
   EXPECT_TRUE(Window().TaskPane()->isVisible());
+  EXPECT_EQ(Window().TaskPane()->windowTitle(), QStringLiteral("Search"));  // the first page at first
+  Window().TaskPane()->ShowPage(Window().BookmarksPage());
   EXPECT_EQ(Window().TaskPane()->windowTitle(), QStringLiteral("Bookmarks"));
   SaveShot(Window(), QStringLiteral("task-pane"));
   // The page's tab shows below it (a strip laid out before its first tab
@@ -394,6 +396,7 @@ TEST_F(TfMNavigationTest, TaskPaneShowsTheBookmarksPageAndFoldsItsLists) {
   window.reset();
   EXPECT_TRUE(Window().TaskPane()->isVisible());
   EXPECT_EQ(Window().TaskPane()->width(), width);
+  EXPECT_EQ(Window().TaskPane()->windowTitle(), QStringLiteral("Bookmarks"));  // the page shown last
   Window().TaskPane()->close();  // its own close button
   EXPECT_FALSE(Command(u"ViewTaskPane")->isChecked());
 
