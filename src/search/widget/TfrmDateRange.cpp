@@ -65,7 +65,10 @@ TfrmDateRange::TfrmDateRange(const TFindDate& ACurrent, QWidget* AParent)
   layout->addWidget(SearchDialogParts::OkCancelButtons(*this, texts));
 
   connect(FChoices, &QButtonGroup::buttonToggled, this, &TfrmDateRange::ChoiceToggled);
-  if (QRadioButton* current = Choice(ACurrent.ModifiedRange)) current->setChecked(true);
+  if (QRadioButton* current = Choice(ACurrent.ModifiedRange)) {
+    current->setChecked(true);
+    current->setFocus();
+  }
   ChoiceToggled();
 }
 
