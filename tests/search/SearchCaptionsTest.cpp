@@ -46,6 +46,7 @@ TEST(SearchCaptionsTest, ModifiedDateCaptionNamesTheChoiceOrTheDays) {
       {Range(drSpecify, from, to), QStringLiteral("Modified: 2026-01-05 To 2026-12-31")},
       {Range(drSpecify, to, to), QStringLiteral("Modified: 2026-12-31 To 2026-12-31")},
       {Range(drSpecify, QDate(987, 3, 4), QDate(2026, 2, 1)), QStringLiteral("Modified: 0987-03-04 To 2026-02-01")},
+      {Range(TDateRange(5)), QStringLiteral("Modified: This week")},  // a broken value: no choice made
   };
   for (const TCase& c : kCases) EXPECT_EQ(ModifiedDateCaption(c.Date), c.Caption) << c.Caption.toStdString();
 }

@@ -59,7 +59,7 @@ TEST(TfrmDateRangeTest, OkGivesTheChoiceAndWholeDays) {
   EXPECT_EQ(again.FromPicker()->date(), QDate(2026, 3, 1)) << "specified dates come back";
   EXPECT_EQ(again.ToPicker()->date(), QDate(2026, 3, 10));
 
-  TfrmDateRange unknown(Range(TDateRange(17)));
+  TfrmDateRange unknown(Range(TDateRange(5)));
   EXPECT_EQ(unknown.FindDate().ModifiedRange, drThisWeek) << "no choice counts as this week";
 }
 
