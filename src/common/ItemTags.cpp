@@ -6,19 +6,25 @@ namespace qlx {
 
 namespace {
 
-void AppendTag(QStringList& tags, QStringView piece) {
+void AppendTag(QStringList& tags, QStringView piece, Qt::CaseSensitivity cs = Qt::CaseSensitive) {
   const QString tag = piece.trimmed().toString();
-  if (!tag.isEmpty() && !tags.contains(tag)) tags.append(tag);
+  if (!tag.isEmpty() && !tags.contains(tag, cs)) tags.append(tag);
+}
+
+QStringList SplitTags(QStringView text, Qt::CaseSensitivity cs) {
+  QStringList tags;
+  for (const QStringView piece : text.split(u','))
+    AppendTag(tags, piece, cs);
+  return tags;
 }
 
 }  // namespace
 
-QStringList SplitItemTags(QStringView stored) {
-  QStringList tags;
-  for (const QStringView piece : stored.split(u','))
-    AppendTag(tags, piece);
-  return tags;
-}
+QStringList SplitItemTags(QStringView stored) { return SplitTags(stored, Qt::CaseSensitive); }
+
+QStringList SplitTagText(QStringView text) { return SplitTags(text, Qt::CaseInsensitive); }
+
+bool ContainsTag(const QStringList& tags, QStringView tag) { return tags.contains(tag, Qt::CaseInsensitive); }
 
 QString JoinItemTags(const QStringList& tags) {
   QStringList clean;

@@ -14,6 +14,15 @@ namespace qlx {
 // is kept.
 QStringList SplitItemTags(QStringView stored);
 
+// The tags typed into a comma-separated text (the tag dialog's text box):
+// split at commas, pieces trimmed, empty pieces dropped, and a piece equal to
+// one already taken without regard to case dropped ("Work, work" is one
+// tag); first occurrence order and spelling are kept.
+QStringList SplitTagText(QStringView text);
+
+// Whether `tags` holds `tag`, without regard to case.
+bool ContainsTag(const QStringList& tags, QStringView tag);
+
 // Builds the unescaped column text from tags. Tags are trimmed, empty and
 // repeated ones skipped; no tags give the empty string, never a lone comma.
 QString JoinItemTags(const QStringList& tags);

@@ -103,6 +103,11 @@ void TMRUList::Remove(const QString& APath) {
   FChanged = true;
 }
 
+void TMRUList::RemoveFolder(const QString& AFolderName) {
+  RemoveEqual(FFolderList, AFolderName);
+  FChanged = true;
+}
+
 QString TMRUList::AcceleratorPrefix(int APosition) {
   if (APosition < 9) return QStringLiteral("&%1 ").arg(APosition + 1);
   if (APosition == 9) return QStringLiteral("&0 ");

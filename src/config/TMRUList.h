@@ -37,6 +37,9 @@ class TMRUList {
   void Pin(const QString& APath, bool AIsFolder);
   void UnPin(const QString& APath);
   void Remove(const QString& APath);
+  // Takes a folder off the recent folders only: a favourite of the same path
+  // stays pinned.
+  void RemoveFolder(const QString& AFolderName);
 
   // The accelerator prefix of the entry at APosition of the Open command's
   // list: "&1 " … "&9 ", "&0 ", "&A " … "&Z ", then a single space.

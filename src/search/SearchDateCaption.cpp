@@ -21,12 +21,17 @@ constexpr std::array<TRangeText, 5> kRanges{{
 
 QString DayText(const QDateTime& ADay) { return ADay.date().toString(QStringLiteral("yyyy-MM-dd")); }
 
+// A value that names no choice counts as "This week", as an unmade choice does.
+const TRangeText& Texts(TDateRange ARange) {
+  return ARange >= drToday && ARange <= drSpecify ? kRanges[ARange] : kRanges[drThisWeek];
+}
+
 }  // namespace
 
-QString DateRangeKey(TDateRange ARange) { return QString::fromUtf16(kRanges.at(ARange).Key); }
+QString DateRangeKey(TDateRange ARange) { return QString::fromUtf16(Texts(ARange).Key); }
 
 QString DateRangeName(TDateRange ARange) {
-  return qlx::LangText(kRanges.at(ARange).Key, QString::fromUtf16(kRanges.at(ARange).English), kDateRangeSection);
+  return qlx::LangText(Texts(ARange).Key, QString::fromUtf16(Texts(ARange).English), kDateRangeSection);
 }
 
 QString ModifiedDateCaption(const TFindDate& ADate) {

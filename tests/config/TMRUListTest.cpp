@@ -44,6 +44,20 @@ TEST_F(MRUListTest, ListsAreStoredInTheirSectionsAndReadUpToTheFirstGap) {
   EXPECT_EQ(ini.ReadString(u"MRUFolder", u"MRU1"), QStringLiteral("/"));
 }
 
+TEST_F(MRUListTest, RemovingARecentFolderKeepsItsFavourite) {
+  IniFile ini(Path(QStringLiteral("q.ini")));
+  {
+    TMRUList list(ini);
+    list.AddFolder(QStringLiteral("/keep/"));
+    list.AddFolder(QStringLiteral("/notes/"));
+    list.Pin(QStringLiteral("/notes/"), true);
+    list.RemoveFolder(QStringLiteral("/NOTES/"));
+  }
+  TMRUList again(ini);
+  EXPECT_EQ(again.FolderList(), QStringList{QStringLiteral("/keep/")});
+  EXPECT_TRUE(again.IsPinned(QStringLiteral("/notes/")));
+}
+
 TEST_F(MRUListTest, UnchangedListsWriteNothing) {
   const QByteArray text = "[MRU]\r\nMRU1=/a.qlx\r\nMRU2=\r\nMRU3=/kept.qlx\r\n";
   WriteBytes(QStringLiteral("q.ini"), text);

@@ -16,6 +16,7 @@
 #include "search/widget/TFiltersPage.h"
 #include "search/widget/TItemResultList.h"
 #include "search/widget/TSearchPage.h"
+#include "search/widget/TfrmApplyTags.h"
 #include "store/Schema.h"
 #include "store/Tdm.h"
 #include "tree/TIconList.h"
@@ -84,6 +85,7 @@ TSearchHost TfM::SearchHost() {
     return true;
   };
   host.TagAdded = [this](const QString& ATag) { FDm.AddToTagList(ATag); };
+  host.ChooseTags = [this] { return TfrmApplyTags::SelectTags(FDm, this); };
   host.ToggleTaskPane = [this] { FTaskPane->setVisible(FTaskPane->isHidden()); };
   host.ItemIcon = [](int AIcon) { return qlx::TIconList::Program().Icon(AIcon); };
   return host;

@@ -28,6 +28,9 @@
 #include "search/widget/THitMarks.h"
 #include "search/widget/TSearchResultDelegate.h"
 #include "search/widget/TSearchResultModel.h"
+#include "search/widget/TfrmDateRange.h"
+#include "search/widget/TfrmSearchAction.h"
+#include "search/widget/TfrmSearchFiles.h"
 
 namespace keys = qlx::keys;
 
@@ -64,8 +67,7 @@ void TSearchPage::BuildControls() {
     FScopeMenu->addAction(SearchActionCaption(scope), this, [this, scope] { StartSearch(scope); });
   FScopeMenu->addSeparator();
   FScopeMenu->addAction(QStringLiteral("Set button default action..."), this, [this] {
-    if (!FHost.ChooseDefaultAction) return;
-    if (const std::optional<int> chosen = FHost.ChooseDefaultAction(FDefaultAction)) SetDefaultAction(*chosen);
+    if (const std::optional<int> chosen = TfrmSearchAction::Choose(FDefaultAction, this)) SetDefaultAction(*chosen);
   });
   connect(FScopeMenu, &QMenu::aboutToShow, this, [this] {
     const bool fileOpen = FHost.OpenFileName && !FHost.OpenFileName().isEmpty();
@@ -229,7 +231,7 @@ bool TSearchPage::StartSearch(int AScope) {
   TFindOptions options = OptionsFromBoxes();
   options.FindPageScope = TFindPageScope(AScope);
   if (AScope == fpsFolder) {
-    const std::optional<QStringList> files = FHost.ChooseFiles ? FHost.ChooseFiles() : std::nullopt;
+    const std::optional<QStringList> files = TfrmSearchFiles::Choose(FSettings, this);
     if (!files || files->isEmpty()) return false;
     options.SearchFileList = *files;
   } else {
@@ -365,7 +367,7 @@ bool TSearchPage::eventFilter(QObject* AWatched, QEvent* AEvent) {
 
 void TSearchPage::ModifiedBoxToggled(bool AOn) {
   if (!AOn) return;
-  const std::optional<TFindDate> chosen = FHost.ChooseDates ? FHost.ChooseDates(FModified, FFindDate) : std::nullopt;
+  const std::optional<TFindDate> chosen = TfrmDateRange::Ask(FFindDate, FModified);
   if (!chosen) {
     const QSignalBlocker block(FModified);
     FModified->setChecked(false);

@@ -39,10 +39,7 @@ struct TSearchHost {
   std::function<void(const QString& AFileName)> OpenFile;
   std::function<bool(int ANoteID, int AItemID, const QString& ATag)> AddItemTag;  // true when it changed
   std::function<void(const QString& ATag)> TagAdded;  // after Add Tag changed at least one item
-  std::function<std::optional<QStringList>()> ChooseTags;
-  std::function<std::optional<QStringList>()> ChooseFiles;
-  std::function<std::optional<TFindDate>(QWidget* ABelow, const TFindDate& ACurrent)> ChooseDates;
-  std::function<std::optional<int>(int ACurrent)> ChooseDefaultAction;
+  std::function<std::optional<QStringList>()> ChooseTags;  // the tags of a tag-scoped search
   std::function<void()> ToggleTaskPane;
   std::function<QIcon(int)> ItemIcon;
 };
