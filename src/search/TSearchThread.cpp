@@ -17,6 +17,7 @@ struct TAnswer {
   std::mutex Mutex;
   std::condition_variable Ready;
   bool Given = false;
+  bool Abandoned = false;  // the run was stopped: nobody waits for the answer
   QByteArray Password;
 
   ~TAnswer() {
@@ -63,10 +64,16 @@ void TSearchThread::Report(bool AFinal) {
 
 QByteArray TSearchThread::AskOnOwnerThread(const TNotesSearcher::TItemPasswordRequest& ARequest) {
   Report(false);  // what was found so far shows while the question waits
+  if (FSearcher.StopRequested()) return QByteArray();
   auto answer = std::make_shared<TAnswer>();
   QMetaObject::invokeMethod(
       this,
       [answer, prompt = FPrompt, ARequest] {
+        {
+          // A question queued before a stop is not put to the user after it.
+          std::lock_guard lock(answer->Mutex);
+          if (answer->Abandoned) return;
+        }
         QByteArray given = prompt(ARequest);
         std::lock_guard lock(answer->Mutex);
         answer->Password = given;
@@ -77,7 +84,10 @@ QByteArray TSearchThread::AskOnOwnerThread(const TNotesSearcher::TItemPasswordRe
       Qt::QueuedConnection);
   std::unique_lock lock(answer->Mutex);
   while (!answer->Given) {
-    if (FSearcher.StopRequested()) return QByteArray();
+    if (FSearcher.StopRequested()) {
+      answer->Abandoned = true;
+      return QByteArray();
+    }
     answer->Ready.wait_for(lock, kStopPoll);
   }
   return answer->Password;
