@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <tuple>
@@ -129,6 +130,12 @@ double CpuSeconds(int who) {
   getrusage(who, &usage);
   auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + t.tv_nsec / 1e6;
 }
 
 // Elapsed and CPU time of one piece of work; of several runs, the fastest
@@ -256,7 +263,7 @@ GrepRun TimeGrep(const QStringList& flags, const QString& text, const QString& f
 struct ThreadRun {
   Times times;
   double longestGapMs = 0;   // longest time between two turns of a 5 ms timer
-  double longestSlotMs = 0;  // longest time spent taking one batch or status
+  double longestSlotMs = 0;  // most CPU time spent taking one batch or status
   size_t itemLines = 0, hitLines = 0;
   QString status;
 };
@@ -269,8 +276,12 @@ ThreadRun RunThread(const QString& text, const TFindOptions& options) {
   // hit lines of each in another.
   std::vector<TSearchResultData> itemLines;
   std::vector<std::vector<TSearchResultData>> hitLines;
+  // CPU time of the owner's thread, so that the figure shows the slot's own
+  // work, not the time the thread waited for a core.
   auto timedSlot = [&run](auto&& work) {
-    run.longestSlotMs = std::max(run.longestSlotMs, bench::Timed(work) * 1000);
+    const double before = ThreadCpuMs();
+    work();
+    run.longestSlotMs = std::max(run.longestSlotMs, ThreadCpuMs() - before);
   };
   QObject::connect(&thread, &TSearchThread::LinesFound, [&](const TSearchResults& batch) {
     timedSlot([&] {
@@ -368,7 +379,7 @@ int main(int argc, char** argv) {
   const ThreadRun threadCommon = RunThread(kCommonWord, Options(corpus.plainFile, false, false));
   for (const auto& [what, run] : {std::pair{"literal", &threadLiteral}, std::pair{"common word", &threadCommon}})
     std::printf("%-12s %.3f s, %zu item lines, %zu hit lines, longest event-loop gap %.1f ms (target < 50) %s, "
-                "longest slot %.1f ms\n  %s\n",
+                "longest slot %.1f ms of CPU\n  %s\n",
                 what, run->times.wall, run->itemLines, run->hitLines, run->longestGapMs,
                 run->longestGapMs < 50 ? "ok" : "MISSED", run->longestSlotMs, qPrintable(run->status));
 

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QSemaphore>
 #include <atomic>
+#include <memory>
 
 #include "editor/PageFormat.h"
 #include "protection/ItemCipher.h"
@@ -36,26 +37,31 @@ struct TReceived {
 
 // Keeps the worker inside the AOccurrence-th status report whose text
 // contains AText until the owner lets it go, so the owner can act at a known
-// point of the run. The waits are bounded only so that a failing test ends.
+// point of the run. The connection keeps the state alive, so the gate may go
+// before the run ends. The waits are bounded only so that a failing test
+// ends.
 class TWorkerGate {
  public:
   TWorkerGate(TSearchThread& AThread, const QString& AText, int AOccurrence = 1) {
     QObject::connect(
         &AThread, &TSearchThread::StatusChanged, &AThread,
-        [this, AText, AOccurrence](const QString& s) {
-          if (!s.contains(AText) || ++FSeen != AOccurrence) return;
-          FReached.release();
-          FReleased.tryAcquire(1, kMaxWaitMs);
+        [state = FState, AText, AOccurrence](const QString& s) {
+          if (!s.contains(AText) || ++state->Seen != AOccurrence) return;
+          state->Reached.release();
+          state->Released.tryAcquire(1, kMaxWaitMs);
         },
         Qt::DirectConnection);
   }
-  bool WaitUntilHeld() { return FReached.tryAcquire(1, kMaxWaitMs); }
-  void Release() { FReleased.release(); }
+  bool WaitUntilHeld() { return FState->Reached.tryAcquire(1, kMaxWaitMs); }
+  void Release() { FState->Released.release(); }
 
  private:
   static constexpr int kMaxWaitMs = 60'000;
-  int FSeen = 0;  // touched by the worker only
-  QSemaphore FReached, FReleased;
+  struct TState {
+    int Seen = 0;  // touched by the worker only
+    QSemaphore Reached, Released;
+  };
+  std::shared_ptr<TState> FState = std::make_shared<TState>();
 };
 
 // Serves the owner's event loop (queued status texts, batches and password
@@ -88,6 +94,32 @@ class SearchThreadTest : public TdmFixture {
     for (int i = 0; i < ACount; ++i)
       SetPage(note, Item(note, 0, QStringLiteral("page %1").arg(i)), qlx::PageFromPlainText(AText));
     return note;
+  }
+
+  // A run for "gold" that reports after every item and whose password
+  // prompt notes that it was shown.
+  std::unique_ptr<TSearchThread> PromptedRun(bool& APrompted) {
+    auto thread = std::make_unique<TSearchThread>(QStringLiteral("gold"), options);
+    thread->ReportIntervalMs = 0;
+    EXPECT_FALSE(thread->Prepare());
+    thread->SetItemPasswordPrompt([&APrompted](const TNotesSearcher::TItemPasswordRequest&) {
+      APrompted = true;
+      return kPass;
+    });
+    return thread;
+  }
+
+  // Starts a run that reports after every item and reads three rows a
+  // statement, and returns once it has made its first item line: the rest
+  // of the run goes on while the caller works on the file.
+  static void StartPastTheFirstHit(TSearchThread& AThread) {
+    AThread.ReportIntervalMs = 0;
+    AThread.Searcher().RowBatch = 3;
+    ASSERT_FALSE(AThread.Prepare());
+    TWorkerGate gate(AThread, QStringLiteral(" in 1 items)"));
+    AThread.start();
+    ASSERT_TRUE(gate.WaitUntilHeld());
+    gate.Release();
   }
 
   static inline const QByteArray kPass = QByteArrayLiteral("pw");
@@ -124,13 +156,8 @@ TEST_F(SearchThreadTest, PromptRunsOnTheOwnerThreadAndStatusArrives) {
 TEST_F(SearchThreadTest, DestroyingWhileThePromptWaitsDoesNotHang) {
   bool prompted = false;
   {
-    TSearchThread thread(QStringLiteral("gold"), options);
-    thread.ReportIntervalMs = 0;
-    ASSERT_FALSE(thread.Prepare());
-    thread.SetItemPasswordPrompt([&](const TNotesSearcher::TItemPasswordRequest&) {
-      prompted = true;
-      return kPass;
-    });
+    const std::unique_ptr<TSearchThread> run = PromptedRun(prompted);
+    TSearchThread& thread = *run;
     // The status after the first item comes just before the worker asks for
     // the password of the second; the prompt is then queued for this thread,
     // which does not serve it before the thread object is destroyed.
@@ -210,13 +237,8 @@ TEST_F(SearchThreadTest, StopDuringThePasswordQuestionNeverShowsIt) {
   for (const bool whileItWaits : {false, true}) {
     SCOPED_TRACE(whileItWaits ? "stopped while the question waits" : "stopped as it is asked");
     bool prompted = false;
-    TSearchThread thread(QStringLiteral("gold"), options);
-    thread.ReportIntervalMs = 0;
-    ASSERT_FALSE(thread.Prepare());
-    thread.SetItemPasswordPrompt([&](const TNotesSearcher::TItemPasswordRequest&) {
-      prompted = true;
-      return kPass;
-    });
+    const std::unique_ptr<TSearchThread> run = PromptedRun(prompted);
+    TSearchThread& thread = *run;
     TReceived received(thread);
     // The worker reports what it found (the first item) once more just
     // before it asks for the password of the second item.
@@ -243,14 +265,8 @@ TEST_F(SearchThreadTest, StopDuringThePasswordQuestionNeverShowsIt) {
 TEST_F(SearchThreadTest, TheWindowClosingItsFileLetsTheRunEndCleanly) {
   NoteWithPages(200, QStringLiteral("hit"));
   TSearchThread thread(QStringLiteral("hit"), options);
-  thread.ReportIntervalMs = 0;
-  thread.Searcher().RowBatch = 3;
-  ASSERT_FALSE(thread.Prepare());
   TReceived received(thread);
-  TWorkerGate gate(thread, QStringLiteral(" in 1 items)"));
-  thread.start();
-  ASSERT_TRUE(gate.WaitUntilHeld());
-  gate.Release();
+  ASSERT_NO_FATAL_FAILURE(StartPastTheFirstHit(thread));
   dm->CloseFile();  // while the worker reads on
   ServeUntilFinished(thread);
 
@@ -266,14 +282,8 @@ TEST_F(SearchThreadTest, TheFileCanBeSavedWhileTheThreadSearchesIt) {
   const int note = NoteWithPages(100, QStringLiteral("hit"));
   const int edited = Item(note, 0, QStringLiteral("edited"));
   TSearchThread thread(QStringLiteral("hit"), options);
-  thread.ReportIntervalMs = 0;
-  thread.Searcher().RowBatch = 3;
-  ASSERT_FALSE(thread.Prepare());
   TReceived received(thread);
-  TWorkerGate gate(thread, QStringLiteral(" in 1 items)"));
-  thread.start();
-  ASSERT_TRUE(gate.WaitUntilHeld());
-  gate.Release();
+  ASSERT_NO_FATAL_FAILURE(StartPastTheFirstHit(thread));
   constexpr int kSaves = 5;
   for (int i = 0; i < kSaves; ++i) SetPage(note, edited, qlx::PageFromPlainText(QStringLiteral("saved %1").arg(i)));
   ServeUntilFinished(thread);
