@@ -17,7 +17,6 @@ struct TAnswer {
   std::mutex Mutex;
   std::condition_variable Ready;
   bool Given = false;
-  bool Abandoned = false;  // the run was stopped: nobody waits for the answer
   QByteArray Password;
 
   ~TAnswer() {
@@ -68,12 +67,11 @@ QByteArray TSearchThread::AskOnOwnerThread(const TNotesSearcher::TItemPasswordRe
   auto answer = std::make_shared<TAnswer>();
   QMetaObject::invokeMethod(
       this,
-      [answer, prompt = FPrompt, ARequest] {
-        {
-          // A question queued before a stop is not put to the user after it.
-          std::lock_guard lock(answer->Mutex);
-          if (answer->Abandoned) return;
-        }
+      [this, answer, prompt = FPrompt, ARequest] {
+        // A question queued before a stop is not put to the user after it,
+        // also when the worker has not yet seen the stop. (Posted to this
+        // object, the call is dropped when the object goes.)
+        if (FSearcher.StopRequested()) return;
         QByteArray given = prompt(ARequest);
         std::lock_guard lock(answer->Mutex);
         answer->Password = given;
@@ -84,10 +82,7 @@ QByteArray TSearchThread::AskOnOwnerThread(const TNotesSearcher::TItemPasswordRe
       Qt::QueuedConnection);
   std::unique_lock lock(answer->Mutex);
   while (!answer->Given) {
-    if (FSearcher.StopRequested()) {
-      answer->Abandoned = true;
-      return QByteArray();
-    }
+    if (FSearcher.StopRequested()) return QByteArray();
     answer->Ready.wait_for(lock, kStopPoll);
   }
   return answer->Password;
