@@ -25,6 +25,10 @@ namespace {
 
 const QString kDatabaseName = QStringLiteral("db2");
 
+// Pages read with one batch of rows: a batch ends early when its pages reach
+// this size, so a note of big pages is not held in memory all at once.
+constexpr qsizetype kBatchPageBytes = 8 * 1024 * 1024;
+
 // Runs ASql on the search's own connection and hands every row to ARow; the
 // statement is closed before this returns.
 void ForEachRow(const QString& ASession, const QString& ASql, const std::function<void(TVelQuery&)>& ARow) {
@@ -138,8 +142,8 @@ void TNotesSearcher::OpenConnection(TVelDatabase& ADatabase, const QString& AFil
 void TNotesSearcher::SearchNote(TFileState& AFile, int ANoteID) {
   int lastID = 0;
   for (;;) {
-    const std::vector<TItemRow> batch = ReadItemBatch(AFile, ANoteID, lastID);
-    for (const TItemRow& item : batch) {
+    const TItemBatch batch = ReadItemBatch(AFile, ANoteID, lastID);
+    for (const TItemRow& item : batch.Rows) {
       if (StopRequested()) return;
       lastID = item.ID;
       if (!ItemInScope(item)) continue;
@@ -147,27 +151,49 @@ void TNotesSearcher::SearchNote(TFileState& AFile, int ANoteID) {
       FinishItemLines();
       if (OnProgress) OnProgress(FCounters);
     }
-    if (int(batch.size()) < RowBatch) return;
+    if (batch.Last) return;
   }
 }
 
+// When every item of a note is searched, its pages come with its rows: one
+// statement per batch instead of one per page. Scopes that search a few
+// items read only the pages of those.
+bool TNotesSearcher::PagesWithRows() const {
+  const TFindPageScope scope = FOptions.FindPageScope;
+  return FOptions.FindScopes.Contains(fsContent) && scope != fpsSubItems && scope != fpsItem && scope != fpsTags;
+}
+
 // Items in ID order, which is the order they were added in.
-std::vector<TNotesSearcher::TItemRow> TNotesSearcher::ReadItemBatch(TFileState& AFile, int ANoteID, int AAfterID) {
-  QString sql = Format("select ID, Caption, ImageIndex, Tags, Encrypt from Table%d where ID > %d",
+TNotesSearcher::TItemBatch TNotesSearcher::ReadItemBatch(TFileState& AFile, int ANoteID, int AAfterID) {
+  const bool withPages = PagesWithRows();
+  QString sql = Format(withPages ? "select ID, Caption, ImageIndex, Tags, Encrypt, RVFData from Table%d where ID > %d"
+                                 : "select ID, Caption, ImageIndex, Tags, Encrypt from Table%d where ID > %d",
                        {ANoteID, AAfterID});
   if (!AFile.DateCondition.isEmpty()) sql += QStringLiteral(" and ") + AFile.DateCondition;
   sql += QStringLiteral(" order by ID limit %1").arg(qMax(1, RowBatch));
-  std::vector<TItemRow> rows;
-  ForEachRow(AFile.Session, sql, [&](TVelQuery& q) {
+  TItemBatch batch;
+  qsizetype pageBytes = 0;
+  TVelQuery query;
+  query.SetSessionName(AFile.Session);
+  query.SetDatabaseName(kDatabaseName);
+  query.SQL() << sql;
+  query.Open();
+  for (; !query.Eof() && pageBytes < kBatchPageBytes; query.Next()) {
     TItemRow row;
-    row.ID = q.Fields(0).AsInteger();
-    row.Title = qlx::UnescapeText(q.Fields(1).AsString());
-    row.Icon = qlx::IconFromStored(q.Fields(2).AsInteger(), BuiltInIconCount);
-    row.Tags = qlx::UnescapeText(q.Fields(3).AsString());
-    row.Encrypt = q.Fields(4).AsBoolean();
-    rows.push_back(std::move(row));
-  });
-  return rows;
+    row.ID = query.Fields(0).AsInteger();
+    row.Title = qlx::UnescapeText(query.Fields(1).AsString());
+    row.Icon = qlx::IconFromStored(query.Fields(2).AsInteger(), BuiltInIconCount);
+    row.Tags = qlx::UnescapeText(query.Fields(3).AsString());
+    row.Encrypt = query.Fields(4).AsBoolean();
+    if (withPages) {
+      row.Page = query.Fields(5).AsBytes();
+      pageBytes += row.Page->size();
+    }
+    batch.Rows.push_back(std::move(row));
+  }
+  query.Close();
+  batch.Last = pageBytes < kBatchPageBytes && int(batch.Rows.size()) < qMax(1, RowBatch);
+  return batch;
 }
 
 bool TNotesSearcher::ItemInScope(const TItemRow& AItem) const {
@@ -226,8 +252,11 @@ bool TNotesSearcher::SearchPage(TFileState& AFile, int ANoteID, const TItemRow& 
 std::optional<QByteArray> TNotesSearcher::ReadablePage(TFileState& AFile, int ANoteID, const TItemRow& AItem) {
   QByteArray stored;
   try {
-    ForEachRow(AFile.Session, Format("select RVFData from Table%d where ID = %d", {ANoteID, AItem.ID}),
-               [&](TVelQuery& q) { stored = q.Fields(0).AsBytes(); });
+    if (AItem.Page)
+      stored = *AItem.Page;
+    else
+      ForEachRow(AFile.Session, Format("select RVFData from Table%d where ID = %d", {ANoteID, AItem.ID}),
+                 [&](TVelQuery& q) { stored = q.Fields(0).AsBytes(); });
   } catch (const EDatabaseError&) {
     ++FCounters.SkippedPages;
     return std::nullopt;

@@ -85,6 +85,11 @@ class TNotesSearcher {
     int Icon = -1;
     QString Tags;   // unescaped
     bool Encrypt = false;
+    std::optional<QByteArray> Page;  // the stored page, when read with the row
+  };
+  struct TItemBatch {
+    std::vector<TItemRow> Rows;
+    bool Last = false;  // no rows of the note after these
   };
   struct TAttachRow {
     int AID = 0;
@@ -95,7 +100,8 @@ class TNotesSearcher {
   void SearchFile(int AFileIndex);
   void OpenConnection(TVelDatabase& ADatabase, const QString& AFileName);
   void SearchNote(TFileState& AFile, int ANoteID);
-  std::vector<TItemRow> ReadItemBatch(TFileState& AFile, int ANoteID, int AAfterID);
+  TItemBatch ReadItemBatch(TFileState& AFile, int ANoteID, int AAfterID);
+  bool PagesWithRows() const;
   bool ItemInScope(const TItemRow& AItem) const;
   void SearchItem(TFileState& AFile, int ANoteID, const TItemRow& AItem);
   // Searches the page; false when the item's page was left out because of

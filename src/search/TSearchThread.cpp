@@ -63,10 +63,15 @@ void TSearchThread::Report(bool AFinal) {
 
 QByteArray TSearchThread::AskOnOwnerThread(const TNotesSearcher::TItemPasswordRequest& ARequest) {
   Report(false);  // what was found so far shows while the question waits
+  if (FSearcher.StopRequested()) return QByteArray();
   auto answer = std::make_shared<TAnswer>();
   QMetaObject::invokeMethod(
       this,
-      [answer, prompt = FPrompt, ARequest] {
+      [this, answer, prompt = FPrompt, ARequest] {
+        // A question queued before a stop is not put to the user after it,
+        // also when the worker has not yet seen the stop. (Posted to this
+        // object, the call is dropped when the object goes.)
+        if (FSearcher.StopRequested()) return;
         QByteArray given = prompt(ARequest);
         std::lock_guard lock(answer->Mutex);
         answer->Password = given;

@@ -11,7 +11,8 @@
 // thread while the worker waits for the answer. Destroying the object asks
 // the run to stop and waits for it, also while a prompt is pending: the
 // worker stops waiting for an answer as soon as it is asked to stop, so the
-// owner never has to serve the prompt to get the thread to end.
+// owner never has to serve the prompt to get the thread to end, and a prompt
+// left unanswered by a stop is dropped, never shown afterwards.
 class TSearchThread : public QThread {
   Q_OBJECT
 

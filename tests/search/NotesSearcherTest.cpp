@@ -370,4 +370,14 @@ TEST_F(NotesSearcherTest, TheFileCanBeSavedWhileItIsSearched) {
   EXPECT_EQ(qlx::PagePlainText(Page(note, last)), QStringLiteral("saved 7"));
 }
 
+// Pages come with their rows, and a batch whose pages grow big ends early:
+// the next batch goes on after the last row read.
+TEST_F(NotesSearcherTest, BigPagesEndABatchEarlyAndTheNextGoesOn) {
+  const QString big = QString(3'000'000, u'x') + QStringLiteral(" hit");
+  for (int i = 0; i < 3; ++i) PageItem(note, 0, QStringLiteral("big %1").arg(i), big);
+  for (int i = 0; i < 2; ++i) PageItem(note, 0, QStringLiteral("small %1").arg(i), QStringLiteral("hit"));
+  auto s = Run(QStringLiteral("hit"));
+  EXPECT_EQ(ItemTitles(*s), (QStringList{"big 0 [1]", "big 1 [1]", "big 2 [1]", "small 0 [1]", "small 1 [1]"}));
+}
+
 }  // namespace
