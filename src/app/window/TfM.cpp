@@ -1,6 +1,7 @@
 #include "app/window/TTaskPane.h"
 #include "app/window/TfM.h"
 #include "search/widget/TSearchPage.h"
+#include "search/widget/TfrmFind.h"
 #include "attachments/TAttachments.h"
 #include "importexport/widget/TQLXImportExport.h"
 
@@ -343,6 +344,7 @@ void TfM::closeEvent(QCloseEvent* AEvent) {
     return;
   }
   FSearchPage->StopSearch();
+  if (FFindDialog && FFindDialog->isVisible()) FFindDialog->close();  // writes its settings
   WriteUiSettings();
   AEvent->accept();
 }

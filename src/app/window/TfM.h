@@ -51,6 +51,9 @@ class TStartPanel;
 struct TCaretFormat;
 class TTaskPane;
 class TSearchPage;
+class TfrmFind;
+class THitMarks;
+class QLineEdit;
 struct TSearchHost;
 class Tdm;
 
@@ -180,6 +183,9 @@ class TfM : public QMainWindow {
   TTaskPane* TaskPane() const { return FTaskPane; }
   TBookmarksPage* BookmarksPage() const { return FBookmarksPage; }
   TSearchPage* SearchPage() const { return FSearchPage; }
+  // The Find and Replace dialog; null until first opened.
+  TfrmFind* FindDialog() const { return FFindDialog; }
+  THitMarks* HitMarks() const { return FHitMarks; }
 
   // --- Item looks and properties (TfMLooks.cpp) -----------------------------------
   // The Rename submenu: AMenuItem is TreePasteClip, TreePasteDateTime or TreePasteSelect.
@@ -320,6 +326,7 @@ class TfM : public QMainWindow {
   void BindImportCommands();
   void BindLinkCommands();
   void BindSearchCommands();
+  void BindFindCommands();
   void ApplyUiSettings();
   void ApplyTabBarSettings();
   void WriteUiSettings();
@@ -450,6 +457,15 @@ class TfM : public QMainWindow {
   QByteArray AskSearchItemPassword(const TNotesSearcher::TItemPasswordRequest& ARequest);
   void GlobalSearch();
   TSearchPage* FSearchPage = nullptr;
+  THitMarks* FHitMarks = nullptr;  // the editor's red frames: Search page and Find dialog
+
+  // Find and Replace (TfMFind.cpp)
+  void OpenFindDialog(bool AReplace);
+  void FindNextCommand();
+  // The Find dialog's or the Search page's text box while it has the focus:
+  // the edit commands act on it.
+  QLineEdit* FocusedSearchTextBox() const;
+  TfrmFind* FFindDialog = nullptr;
 
   // Item looks state (TfMLooks.cpp)
   bool AskDateTimeTitle(const QString& ATitle, QString& AResult);

@@ -11,6 +11,8 @@
 #include "config/LanguageFile.h"
 #include "config/TGlobalCfg.h"
 #include "editor/widget/TPageEditor.h"
+#include "search/PageFind.h"
+#include "search/widget/THitMarks.h"
 #include "search/widget/TSearchPage.h"
 #include "store/Tdm.h"
 #include "tree/TIconList.h"
@@ -29,6 +31,7 @@ void AppendSubtreeIDs(const TItemTreeModel& AModel, const QModelIndex& ANode, QS
 }  // namespace
 
 void TfM::BindSearchCommands() {
+  FHitMarks = new THitMarks(FEditor);
   FSearchPage = new TSearchPage(FCfg, FTaskPane);
   FTaskPane->AddPage(FSearchPage, qlx::LangText(u"strSearch", QStringLiteral("Search")));
   FSearchPage->SetHost(SearchHost());
@@ -62,6 +65,7 @@ TSearchHost TfM::SearchHost() {
   };
   host.OpenItem = [this](int ANoteID, int AItemID) { return JumpToItem(ANoteID, AItemID); };
   host.Editor = [this] { return static_cast<QTextEdit*>(FEditor); };
+  host.HitMarks = [this] { return FHitMarks; };
   host.FocusTree = [this] {
     if (TItemTreeView* tree = ActiveTree()) tree->setFocus();
   };
@@ -101,7 +105,5 @@ QByteArray TfM::AskSearchItemPassword(const TNotesSearcher::TItemPasswordRequest
 void TfM::GlobalSearch() {
   FTaskPane->show();
   FTaskPane->ShowPage(FSearchPage);
-  QString text = FEditor->textCursor().selectedText();
-  text.remove(u'\r').remove(u'\n').remove(QChar(QChar::ParagraphSeparator)).remove(QChar(QChar::LineSeparator));
-  FSearchPage->FocusSearchBox(text);
+  FSearchPage->FocusSearchBox(qlx::SelectionAsOneLine(FEditor->textCursor().selectedText()));
 }

@@ -178,10 +178,6 @@ TfrmFind::TTab TfrmFind::Tab() const { return TTab(FTabs->currentIndex()); }
 
 QString TfrmFind::FindText() const { return FFindBox->currentText(); }
 
-bool TfrmFind::IsTextBox(const QWidget* AWidget) const {
-  return AWidget && (AWidget == FFindBox->lineEdit() || AWidget == FReplaceBox->lineEdit());
-}
-
 void TfrmFind::done(int AResult) {
   WriteSettings();
   FMarks.Clear();

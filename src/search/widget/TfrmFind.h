@@ -45,8 +45,6 @@ class TfrmFind : public QDialog {
   void ReplaceAll();
 
   QString FindText() const;
-  // One of the dialog's two text boxes (the line edits of its drop-downs).
-  bool IsTextBox(const QWidget* AWidget) const;
 
   QComboBox* FindBox() const { return FFindBox; }
   QComboBox* ReplaceBox() const { return FReplaceBox; }
