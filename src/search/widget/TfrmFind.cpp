@@ -1,10 +1,12 @@
 #include "search/widget/TfrmFind.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,6 +185,36 @@ void TfrmFind::done(int AResult) {
   FMarks.Clear();
   QDialog::done(AResult);
   emit Closed();
+}
+
+// The main window's menu keys stay live under a tool window and would take
+// Alt+A (Replace All) or Alt+F (Find Next) from the dialog: its own access
+// keys are served first.
+bool TfrmFind::event(QEvent* AEvent) {
+  if (AEvent->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(AEvent);
+    if (key->modifiers() == Qt::AltModifier && TriggerAccessKey(key->key())) {
+      AEvent->accept();
+      return true;
+    }
+  }
+  return QDialog::event(AEvent);
+}
+
+bool TfrmFind::TriggerAccessKey(int AKey) {
+  const QKeySequence pressed(Qt::ALT | AKey);
+  for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+    if (!button->isVisible() || !button->isEnabled() || QKeySequence::mnemonic(button->text()) != pressed) continue;
+    button->setFocus();
+    button->click();
+    return true;
+  }
+  for (QLabel* label : findChildren<QLabel*>()) {
+    if (!label->isVisible() || !label->buddy() || QKeySequence::mnemonic(label->text()) != pressed) continue;
+    label->buddy()->setFocus();
+    return true;
+  }
+  return false;
 }
 
 // --- Searching ---------------------------------------------------------------------

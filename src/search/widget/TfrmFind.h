@@ -19,7 +19,7 @@ class THitMarks;
 
 // The "Find and Replace" dialog over the page editor: finds, marks and
 // replaces text in the page shown. One instance, kept (hidden) between
-// uses; a tool window that stays on top. The recent texts of both boxes and
+// uses; a window without a task-bar entry of its own that stays on top. The recent texts of both boxes and
 // the options are settings, read when it opens and written when it closes.
 class TfrmFind : public QDialog {
   Q_OBJECT
@@ -67,6 +67,9 @@ class TfrmFind : public QDialog {
  public slots:
   void done(int AResult) override;
 
+ protected:
+  bool event(QEvent* AEvent) override;
+
  private:
   enum class TTone { Info, Failure };
 
@@ -81,6 +84,8 @@ class TfrmFind : public QDialog {
   QTextEdit* TargetEditor(bool AEditing);
   void RecordFindText();
   void RecordReplaceText();
+  // Alt + AKey on a button, box or label of the dialog; false when none has it.
+  bool TriggerAccessKey(int AKey);
 
   qlx::IniFile& FSettings;
   std::function<QTextEdit*()> FEditor;

@@ -161,4 +161,18 @@ TEST_F(TfMFindTest, EditCommandsActOnTheFocusedFindOrSearchBox) {
   EXPECT_EQ(Editor().toPlainText(), QStringLiteral("page text"));
 }
 
+// The window's menu keys stay live under the dialog; Alt+A is the
+// dialog's Replace All there, not the Table menu.
+TEST_F(TfMFindTest, TheDialogsAccessKeysComeBeforeTheWindowsMenuKeys) {
+  OpenFile(QStringLiteral("fox fox"));
+  Trigger(u"EditReplace");
+  TfrmFind& dialog = *Window().FindDialog();
+  dialog.FindBox()->setEditText(QStringLiteral("fox"));
+  dialog.ReplaceBox()->setEditText(QStringLiteral("cat"));
+  Focus(*dialog.ReplaceBox()->lineEdit());
+  QTest::keyClick(dialog.ReplaceBox()->lineEdit(), Qt::Key_A, Qt::AltModifier);
+  EXPECT_EQ(Editor().toPlainText(), QStringLiteral("cat cat"));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 }  // namespace
