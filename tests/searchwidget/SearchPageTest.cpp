@@ -82,6 +82,7 @@ class SearchPageTest : public TdmFixture {
       return editor.LoadPage(Page(ANote, AItem));
     };
     host.Editor = [this] { return static_cast<QTextEdit*>(&editor); };
+    host.HitMarks = [this] { return &marks; };
     host.AddItemTag = [this](int ANote, int AItem, const QString& ATag) {
       QStringList tags = dm->GetItemTagList(ANote, AItem);
       if (tags.contains(ATag, Qt::CaseInsensitive)) return false;
@@ -103,6 +104,7 @@ class SearchPageTest : public TdmFixture {
   int note = 0, first = 0, second = 0, opened = 0;
   std::unique_ptr<qlx::IniFile> ini;
   TPageEditor editor;
+  THitMarks marks{&editor};
   std::unique_ptr<TSearchPage> page;
 };
 

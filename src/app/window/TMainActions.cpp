@@ -26,7 +26,9 @@ enum class TCheck { None, Toggle, Radio };
 // in the tree area, because the page editor uses the same keys.
 enum class TScope { Window, Tree };
 // The rule of the idle update that decides an EditIdle command.
-enum class TEditRole { None, Undo, Redo, Cut, Copy, Paste, Delete, PasteAsText, PasteSpecial, GoBack, GoForward };
+enum class TEditRole {
+  None, Undo, Redo, Cut, Copy, Paste, Delete, PasteAsText, PasteWithFormatting, PasteSpecial, GoBack, GoForward
+};
 
 struct TCommandDef {
   const char* Name;
@@ -115,8 +117,8 @@ const std::vector<TCommandDef>& CommandDefs() {
        .Keys = "Ctrl+C", .Role = TEditRole::Copy},
       {.Name = "EditPaste", .Caption = "&Paste", .Need = N::EditIdle, .Hint = "Paste|Paste text from clipboard",
        .Keys = "Ctrl+V", .Role = TEditRole::Paste},
-      {.Name = "EditPasteWithFormatting", .Caption = "Paste With Formatting", .Need = N::Editor,
-       .Hint = "Paste With Formatting|Paste keep source formatting"},
+      {.Name = "EditPasteWithFormatting", .Caption = "Paste With Formatting", .Need = N::EditIdle,
+       .Hint = "Paste With Formatting|Paste keep source formatting", .Role = TEditRole::PasteWithFormatting},
       {.Name = "EditPasteAsText", .Caption = "Paste As &Text", .Need = N::EditIdle,
        .Hint = "Paste As Text|Paste as plain text", .Keys = "Ctrl+Shift+V", .Role = TEditRole::PasteAsText},
       {.Name = "EditPasteSpecial", .Caption = "&Paste As...", .Need = N::EditIdle,
@@ -583,6 +585,10 @@ bool EditCommandAllowed(TEditRole role, const TEditState& s) {
   const bool pageWritable = s.FileOpen && !s.EditorReadOnly && s.EditorEnabled;
   switch (role) {
     case TEditRole::PasteAsText:
+    case TEditRole::PasteWithFormatting:
+      // Both paste into a focused text box as its plain text.
+      if (s.TextBoxFocused) return s.ClipboardHasText;
+      return pageWritable && s.EditorCanPaste;
     case TEditRole::PasteSpecial:
       return pageWritable && s.EditorCanPaste;
     case TEditRole::GoBack:

@@ -2,6 +2,7 @@
 #include "app/window/TfM.h"
 #include "search/widget/TFiltersPage.h"
 #include "search/widget/TSearchPage.h"
+#include "search/widget/TfrmFind.h"
 #include "attachments/TAttachments.h"
 #include "importexport/widget/TQLXImportExport.h"
 
@@ -347,6 +348,7 @@ void TfM::closeEvent(QCloseEvent* AEvent) {
     return;
   }
   FSearchPage->StopSearch();
+  if (FFindDialog && FFindDialog->isVisible()) FFindDialog->close();  // writes its settings
   WriteUiSettings();
   AEvent->accept();
 }

@@ -52,6 +52,9 @@ struct TCaretFormat;
 class TTaskPane;
 class TSearchPage;
 class TFiltersPage;
+class TfrmFind;
+class THitMarks;
+class QLineEdit;
 struct TSearchHost;
 class Tdm;
 
@@ -182,6 +185,9 @@ class TfM : public QMainWindow {
   TBookmarksPage* BookmarksPage() const { return FBookmarksPage; }
   TSearchPage* SearchPage() const { return FSearchPage; }
   TFiltersPage* FiltersPage() const { return FFiltersPage; }
+  // The Find and Replace dialog; null until first opened.
+  TfrmFind* FindDialog() const { return FFindDialog; }
+  THitMarks* HitMarks() const { return FHitMarks; }
 
   // --- Item looks and properties (TfMLooks.cpp) -----------------------------------
   // The Rename submenu: AMenuItem is TreePasteClip, TreePasteDateTime or TreePasteSelect.
@@ -322,6 +328,7 @@ class TfM : public QMainWindow {
   void BindImportCommands();
   void BindLinkCommands();
   void BindSearchCommands();
+  void BindFindCommands();
   void ApplyUiSettings();
   void ApplyTabBarSettings();
   void WriteUiSettings();
@@ -454,6 +461,15 @@ class TfM : public QMainWindow {
   void BindFilters();
   TSearchPage* FSearchPage = nullptr;
   TFiltersPage* FFiltersPage = nullptr;
+  THitMarks* FHitMarks = nullptr;  // the editor's red frames: Search page and Find dialog
+
+  // Find and Replace (TfMFind.cpp)
+  void OpenFindDialog(bool AReplace);
+  void FindNextCommand();
+  // The Find dialog's or the Search page's text box while it has the focus:
+  // the edit commands act on it.
+  QLineEdit* FocusedSearchTextBox() const;
+  TfrmFind* FFindDialog = nullptr;
 
   // Item looks state (TfMLooks.cpp)
   bool AskDateTimeTitle(const QString& ATitle, QString& AResult);

@@ -66,6 +66,7 @@ void TfM::BindCommands() {
   BindAttachmentCommands();
   BindReminderCommands();
   BindSearchCommands();
+  BindFindCommands();
   FActions->AttachTreeShortcuts(FTreeStack);
 }
 
@@ -214,41 +215,51 @@ void TfM::BindTreeCommands() {
 }
 
 // The commands that edit the page act on a tree title while one is being
-// edited in place.
+// edited in place, and on the Find dialog's or the Search page's text box
+// while that has the focus.
 void TfM::BindEditorCommands() {
-  auto titleEditor = [this]() -> QLineEdit* {
+  auto textBox = [this]() -> QLineEdit* {
     auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    return box && ActiveTree() && ActiveTree()->isAncestorOf(box) ? box : nullptr;
+    if (box && ActiveTree() && ActiveTree()->isAncestorOf(box)) return box;
+    return FocusedSearchTextBox();
   };
-  FActions->Bind(u"EditUndo", [this, titleEditor] {
-    if (QLineEdit* box = titleEditor()) box->undo();
+  FActions->Bind(u"EditUndo", [this, textBox] {
+    if (QLineEdit* box = textBox()) box->undo();
     else FEditor->undo();
   });
-  FActions->Bind(u"EditRedo", [this, titleEditor] {
-    if (QLineEdit* box = titleEditor()) box->redo();
+  FActions->Bind(u"EditRedo", [this, textBox] {
+    if (QLineEdit* box = textBox()) box->redo();
     else FEditor->redo();
   });
-  FActions->Bind(u"EditCut", [this, titleEditor] {
-    if (QLineEdit* box = titleEditor()) box->cut();
+  FActions->Bind(u"EditCut", [this, textBox] {
+    if (QLineEdit* box = textBox()) box->cut();
     else FEditor->cut();
   });
-  FActions->Bind(u"EditCopy", [this, titleEditor] {
-    if (QLineEdit* box = titleEditor()) box->copy();
+  FActions->Bind(u"EditCopy", [this, textBox] {
+    if (QLineEdit* box = textBox()) box->copy();
     else FEditor->copy();
   });
-  FActions->Bind(u"EditPaste", [this, titleEditor] {
-    if (QLineEdit* box = titleEditor()) box->paste();
+  FActions->Bind(u"EditPaste", [this, textBox] {
+    if (QLineEdit* box = textBox()) box->paste();
     else FEditor->paste();
   });
-  FActions->Bind(u"EditDelete", [this, titleEditor] {
-    if (QLineEdit* box = titleEditor()) box->del();
+  FActions->Bind(u"EditPasteWithFormatting", [this, textBox] {
+    if (QLineEdit* box = textBox()) box->paste();
+    else FEditor->paste();
+  });
+  FActions->Bind(u"EditDelete", [this, textBox] {
+    if (QLineEdit* box = textBox()) box->del();
     else FEditor->DeleteSelection();
   });
-  FActions->Bind(u"EditPasteAsText", [this] {
+  FActions->Bind(u"EditPasteAsText", [this, textBox] {
     const QString text = QApplication::clipboard()->text();
-    if (!text.isEmpty() && !FEditor->isReadOnly()) FEditor->insertPlainText(text);
+    if (QLineEdit* box = textBox()) box->insert(text);
+    else if (!text.isEmpty() && !FEditor->isReadOnly()) FEditor->insertPlainText(text);
   });
-  FActions->Bind(u"EditSelectAll", [this] { FEditor->selectAll(); });
+  FActions->Bind(u"EditSelectAll", [this, textBox] {
+    if (QLineEdit* box = textBox()) box->selectAll();
+    else FEditor->selectAll();
+  });
 
   FActions->Bind(u"FormatBold", [this](bool on) { FEditor->SetBold(on); });
   FActions->Bind(u"FormatItalic", [this](bool on) { FEditor->SetItalic(on); });

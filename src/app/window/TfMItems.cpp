@@ -74,6 +74,11 @@ void TfM::UpdateEditorActions() {
   state.EditorCanDelete = FEditor->CanDelete();
   auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
   state.TitleEditing = box && ActiveTree() && ActiveTree()->isAncestorOf(box);
+  if (const QLineEdit* searchBox = FocusedSearchTextBox()) {
+    state.TextBoxFocused = true;
+    state.TextBoxCanUndo = searchBox->isUndoAvailable();
+    state.TextBoxHasSelection = searchBox->hasSelectedText();
+  }
   state.ClipboardHasText = !QApplication::clipboard()->text().isEmpty();
   state.CanGoBack = HistorySteps(false) > 0;
   state.CanGoForward = HistorySteps(true) > 0;

@@ -15,6 +15,8 @@
 #include "config/SettingKeys.h"
 #include "search/widget/TFiltersPage.h"
 #include "search/widget/TItemResultList.h"
+#include "search/PageFind.h"
+#include "search/widget/THitMarks.h"
 #include "search/widget/TSearchPage.h"
 #include "search/widget/TfrmApplyTags.h"
 #include "store/Schema.h"
@@ -37,6 +39,7 @@ void AppendSubtreeIDs(const TItemTreeModel& AModel, const QModelIndex& ANode, QS
 }  // namespace
 
 void TfM::BindSearchCommands() {
+  FHitMarks = new THitMarks(FEditor);
   FSearchPage->SetHost(SearchHost());
   BindFilters();
   FActions->Bind(u"EditGlobalSearch", [this] { GlobalSearch(); });
@@ -69,6 +72,7 @@ TSearchHost TfM::SearchHost() {
   };
   host.OpenItem = [this](int ANoteID, int AItemID) { return JumpToItem(ANoteID, AItemID); };
   host.Editor = [this] { return static_cast<QTextEdit*>(FEditor); };
+  host.HitMarks = [this] { return FHitMarks; };
   host.FocusTree = [this] {
     if (TItemTreeView* tree = ActiveTree()) tree->setFocus();
   };
@@ -130,7 +134,5 @@ void TfM::BindFilters() {
 void TfM::GlobalSearch() {
   FTaskPane->show();
   FTaskPane->ShowPage(FSearchPage);
-  QString text = FEditor->textCursor().selectedText();
-  text.remove(u'\r').remove(u'\n').remove(QChar(QChar::ParagraphSeparator)).remove(QChar(QChar::LineSeparator));
-  FSearchPage->FocusSearchBox(text);
+  FSearchPage->FocusSearchBox(qlx::SelectionAsOneLine(FEditor->textCursor().selectedText()));
 }

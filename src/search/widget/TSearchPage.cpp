@@ -25,6 +25,7 @@
 #include "search/SearchDateCaption.h"
 #include "search/TSearchThread.h"
 #include "search/widget/TFoldingGroup.h"
+#include "search/widget/RecentTextBox.h"
 #include "search/widget/THitMarks.h"
 #include "search/widget/TSearchResultDelegate.h"
 #include "search/widget/TSearchResultModel.h"
@@ -35,8 +36,6 @@
 namespace keys = qlx::keys;
 
 namespace {
-
-QString ClearListText() { return QStringLiteral("Clear List"); }
 
 constexpr int kExpandedItemLines = 200;
 
@@ -160,12 +159,7 @@ void TSearchPage::ReadSettings() {
   FAttach->setChecked(FSettings.Read(keys::Find::ScopeAttach));
   FOptionsGroup->SetFolded(!FSettings.Read(keys::Find::OptionVisible));
   FScopeGroup->SetFolded(!FSettings.Read(keys::Find::ScopeVisible));
-  QStringList recent = FSettings.Read(keys::Find::History);
-  recent.removeAll(QString());
-  while (recent.size() > kMaxRecentTexts) recent.removeLast();
-  if (!recent.isEmpty()) FSearchBox->addItems(recent + QStringList{ClearListText()});
-  FSearchBox->setCurrentIndex(-1);
-  FSearchBox->clearEditText();
+  ReadRecentTexts();
   SetDefaultAction(FSettings.Read(keys::ui::btnSearch));
 }
 
@@ -183,10 +177,13 @@ void TSearchPage::WriteSettings() {
   FSettings.WriteDefault(keys::ui::btnSearch, FDefaultAction);
 }
 
-QStringList TSearchPage::RecentTexts() const {
-  QStringList texts;
-  for (int i = 0; i < FSearchBox->count() - 1; ++i) texts << FSearchBox->itemText(i);  // the last is "Clear List"
-  return texts;
+QStringList TSearchPage::RecentTexts() const { return qlx::RecentTextsOf(*FSearchBox); }
+
+void TSearchPage::ReadRecentTexts() {
+  QStringList recent = FSettings.Read(keys::Find::History);
+  recent.removeAll(QString());
+  while (recent.size() > kMaxRecentTexts) recent.removeLast();
+  qlx::SetRecentTexts(*FSearchBox, recent);
 }
 
 void TSearchPage::SetDefaultAction(int AAction) {
@@ -316,25 +313,14 @@ void TSearchPage::ShowPatternError(const TSearchPattern::TError& AError) {
 // --- Search box ----------------------------------------------------------------
 
 void TSearchPage::AddRecentText(const QString& AText) {
-  QStringList texts = RecentTexts();
-  texts.removeAll(AText);
-  texts.prepend(AText);
-  while (texts.size() > kMaxRecentTexts) texts.removeLast();
+  qlx::RecordRecentText(*FSearchBox, AText);
   const QSignalBlocker block(FSearchBox);
-  FSearchBox->clear();
-  FSearchBox->addItems(texts + QStringList{ClearListText()});
   FSearchBox->setCurrentIndex(0);
 }
 
 void TSearchPage::RecentTextChosen(int AIndex) {
-  if (AIndex != FSearchBox->count() - 1 || FSearchBox->count() < 2) return;
-  const QMessageBox::StandardButton answer =
-      QMessageBox::question(this, QStringLiteral("Confirm Clear"),
-                            QStringLiteral("Do you want to clear all recently used search strings?"));
-  const QSignalBlocker block(FSearchBox);
-  if (answer == QMessageBox::Yes) FSearchBox->clear();
-  FSearchBox->setCurrentIndex(-1);
-  FSearchBox->clearEditText();
+  qlx::HandleClearListChoice(*FSearchBox, AIndex,
+                             QStringLiteral("Do you want to clear all recently used search strings?"));
 }
 
 void TSearchPage::FocusSearchBox(const QString& AText) {
@@ -428,11 +414,8 @@ void TSearchPage::CurrentLineChanged(const QModelIndex& ACurrent) {
 
 void TSearchPage::MarkItemHits(const QModelIndex& AIndex) {
   QTextEdit* editor = FHost.Editor ? FHost.Editor() : nullptr;
-  if (!editor) return;
-  if (FMarkedEditor != editor) {
-    FMarks = std::make_unique<THitMarks>(editor);
-    FMarkedEditor = editor;
-  }
+  THitMarks* marks = HitMarks();
+  if (!editor || !marks) return;
   const TPlainToEditorPositions positions(editor->document()->toPlainText());
   std::vector<std::pair<int, int>> ranges;
   for (const TSearchResultData& hit : FModel->HitLinesOf(AIndex)) {
@@ -440,11 +423,13 @@ void TSearchPage::MarkItemHits(const QModelIndex& AIndex) {
     const int start = positions.EditorPosition(hit.MatchPos - 1);
     ranges.emplace_back(start, positions.EditorPosition(hit.MatchPos - 1 + hit.MatchLen) - start);
   }
-  FMarks->SetMarks(ranges);
+  marks->SetMarks(ranges);
 }
 
+THitMarks* TSearchPage::HitMarks() const { return FHost.HitMarks ? FHost.HitMarks() : nullptr; }
+
 void TSearchPage::ClearHitMarks() {
-  if (FMarks) FMarks->Clear();
+  if (THitMarks* marks = HitMarks()) marks->Clear();
 }
 
 void TSearchPage::ShowResultMenu(const QPoint& APos) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "search/PageFind.h"
 #include "search/TNotesSearcher.h"
 
 namespace qlx {
@@ -34,6 +35,7 @@ struct TSearchHost {
   std::function<void()> BeforeRun;  // writes the page shown, so the search sees it
   std::function<bool(int ANoteID, int AItemID)> OpenItem;
   std::function<QTextEdit*()> Editor;  // the page editor showing the opened item
+  std::function<THitMarks*()> HitMarks;  // the red frames over that editor
   std::function<void()> FocusTree;
   std::function<void(int AAttachID)> ShowAttachment;
   std::function<void(const QString& AFileName)> OpenFile;
@@ -52,7 +54,7 @@ class TSearchPage : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kMaxRecentTexts = 20;
+  static constexpr int kMaxRecentTexts = qlx::kMaxRecentFindTexts;
 
   TSearchPage(qlx::IniFile& ASettings, QWidget* AParent = nullptr);
   ~TSearchPage() override;
@@ -77,6 +79,9 @@ class TSearchPage : public QWidget {
   void AddTagToSelectedItems();
   // The recent search texts, most recent first.
   QStringList RecentTexts() const;
+  // Takes the recent texts from the settings again (another box that shares
+  // them wrote them there).
+  void ReadRecentTexts();
   void WriteSettings();
 
   QComboBox* SearchBox() const { return FSearchBox; }
@@ -84,7 +89,7 @@ class TSearchPage : public QWidget {
   QTreeView* ResultTree() const { return FTree; }
   QLabel* StatusLabel() const { return FStatus; }
   TSearchResultModel* ResultModel() const { return FModel; }
-  THitMarks* HitMarks() const { return FMarks.get(); }
+  THitMarks* HitMarks() const;
   const TFindDate& FindDate() const { return FFindDate; }
   int DefaultAction() const { return FDefaultAction; }
   void SetDefaultAction(int AAction);
@@ -133,8 +138,6 @@ class TSearchPage : public QWidget {
   QTreeView* FTree = nullptr;
   TSearchResultModel* FModel = nullptr;
   std::unique_ptr<TSearchThread> FThread;
-  std::unique_ptr<THitMarks> FMarks;
-  QTextEdit* FMarkedEditor = nullptr;
   QStringList FSearchFileList;  // the files of the last run, by FileIndex
   TFindDate FFindDate;
   int FDefaultAction = 0;
