@@ -322,6 +322,8 @@ class TfM : public QMainWindow {
   void BindImportCommands();
   void BindLinkCommands();
   void BindSearchCommands();
+  void BindGoToCommands();
+  void GoToAnything();
   void ApplyUiSettings();
   void ApplyTabBarSettings();
   void WriteUiSettings();

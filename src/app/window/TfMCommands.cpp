@@ -66,6 +66,7 @@ void TfM::BindCommands() {
   BindAttachmentCommands();
   BindReminderCommands();
   BindSearchCommands();
+  BindGoToCommands();
   FActions->AttachTreeShortcuts(FTreeStack);
 }
 
