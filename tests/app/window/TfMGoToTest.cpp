@@ -60,9 +60,8 @@ class TfMGoToTest : public WindowFixture {
           AWindow.Box()->setText(ABox);
           listed = spy.wait(5000) && AWindow.Model().rowCount() > 0;
           QTest::keyClick(AWindow.Box(), Qt::Key_Down);
-          QTest::keyClick(AWindow.Box(), Qt::Key_Return);
-        },
-        false);
+          QTest::keyClick(AWindow.Box(), Qt::Key_Return);  // chooses; the helper's accept keeps it accepted
+        });
     Window().Actions()->Action(u"ViewGoToAnything")->trigger();
     EXPECT_TRUE(listed) << ABox.toStdString();
   }
