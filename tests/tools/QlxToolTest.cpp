@@ -491,3 +491,18 @@ TEST_F(QlxToolTest, SearchPrintsOneLinePerHitOverSeveralFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QlxToolTest, GoToListsEntriesOfEveryKindWithTheirIds) {
+  Ok({"create", File()});
+  const QString work = Ok({"add-note", File(), "Repair parts"}).trimmed();
+  const QString item = Ok({"add-item", File(), work, "0", "It's a report"}).trimmed();
+  EXPECT_EQ(Ok({"goto", File(), "re", "pa"}), "Tab\t" + work + "\t-1\t-1\tRepair parts\n");
+  EXPECT_EQ(Ok({"goto", File(), "it's", "--type", "item"}), "Item\t" + work + u'\t' + item + "\t-1\tIt's a report\n");
+  EXPECT_EQ(Ok({"goto", File(), "RE", "--case"}), "");
+  EXPECT_EQ(Ok({"goto", File(), "re", "--start"}), "Tab\t" + work + "\t-1\t-1\tRepair parts\n");
+  EXPECT_EQ(Run({"goto", File(), "re", "--type", "note"}).status, 64);
+}
+
+}  // namespace

@@ -329,6 +329,8 @@ class TfM : public QMainWindow {
   void BindLinkCommands();
   void BindSearchCommands();
   void BindFindCommands();
+  void BindGoToCommands();
+  void GoToAnything();
   void ApplyUiSettings();
   void ApplyTabBarSettings();
   void WriteUiSettings();

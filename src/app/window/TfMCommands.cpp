@@ -67,6 +67,7 @@ void TfM::BindCommands() {
   BindReminderCommands();
   BindSearchCommands();
   BindFindCommands();
+  BindGoToCommands();
   FActions->AttachTreeShortcuts(FTreeStack);
 }
 

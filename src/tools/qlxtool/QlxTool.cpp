@@ -99,6 +99,7 @@ QlxTool::QlxTool(QTextStream& out, QTextStream& err) : FOut(out), FErr(err) {
       &QlxTool::AddFromTemplate);
   add("reminders", "reminders FILE [--due [TIME]]", 1, 3, &QlxTool::Reminders);
   add("search", "search FILE... PATTERN [--regex] [--word] [--case] [--titles|--pages]", 2, -1, &QlxTool::Search);
+  add("goto", "goto FILE WORDS... [--start] [--case] [--type all|tab|item|attachment]", 2, -1, &QlxTool::GoTo);
   add("help", "help", 0, 0, &QlxTool::Help);
 }
 

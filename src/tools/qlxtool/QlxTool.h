@@ -52,6 +52,7 @@ class QlxTool {
   void AddFromTemplate(const QStringList& a);
   void Reminders(const QStringList& a);
   void Search(const QStringList& a);
+  void GoTo(const QStringList& a);
 
   // The file password for a notes file: asked only when the file is
   // enciphered. Fails when the file is missing or not a database file.
