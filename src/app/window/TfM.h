@@ -52,6 +52,7 @@ struct TCaretFormat;
 class TTaskPane;
 class TSearchPage;
 class TFiltersPage;
+class TTagsPage;
 class TfrmFind;
 class THitMarks;
 class QLineEdit;
@@ -185,6 +186,7 @@ class TfM : public QMainWindow {
   TBookmarksPage* BookmarksPage() const { return FBookmarksPage; }
   TSearchPage* SearchPage() const { return FSearchPage; }
   TFiltersPage* FiltersPage() const { return FFiltersPage; }
+  TTagsPage* TagsPage() const { return FTagsPage; }
   // The Find and Replace dialog; null until first opened.
   TfrmFind* FindDialog() const { return FFindDialog; }
   THitMarks* HitMarks() const { return FHitMarks; }
@@ -461,8 +463,13 @@ class TfM : public QMainWindow {
   QByteArray AskSearchItemPassword(const TNotesSearcher::TItemPasswordRequest& ARequest);
   void GlobalSearch();
   void BindFilters();
+  void BindTags();
+  // Tree -> Tags...: edits the focused item's tags and gives the result to
+  // every selected item.
+  void TagsCommand();
   TSearchPage* FSearchPage = nullptr;
   TFiltersPage* FFiltersPage = nullptr;
+  TTagsPage* FTagsPage = nullptr;
   THitMarks* FHitMarks = nullptr;  // the editor's red frames: Search page and Find dialog
 
   // Find and Replace (TfMFind.cpp)

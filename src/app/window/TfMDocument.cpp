@@ -19,6 +19,7 @@
 #include "app/window/TStartPanel.h"
 #include "app/window/TfM.h"
 #include "search/widget/TFiltersPage.h"
+#include "search/widget/TTagsPage.h"
 #include "backup/TQLXBackup.h"
 #include "common/DateText.h"
 #include "config/LanguageFile.h"
@@ -104,6 +105,7 @@ int TfM::NoteFileOpen(const QString& FN, const QString& APassword, int ALastNote
     LoadNotes(ALastNoteID, ALastItemID);
   }
   IniBookmarkList();
+  FTagsPage->Refill();
   SetModified(false);
   UpdateCaption();
   FStatusBar->SetPanelText(0, QString());
@@ -447,6 +449,7 @@ bool TfM::NoteFileClose(bool ACloseMutex) {
   ClearWindowForNoFile();
   ClearNavigation();
   FFiltersPage->Clear();
+  FTagsPage->Clear();
   return true;
 }
 

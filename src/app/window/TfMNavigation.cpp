@@ -19,6 +19,7 @@
 #include "app/window/TfM.h"
 #include "search/widget/TFiltersPage.h"
 #include "search/widget/TSearchPage.h"
+#include "search/widget/TTagsPage.h"
 #include "app/window/TfrmBookmark.h"
 #include "app/window/TfrmFavorite.h"
 #include "config/LanguageFile.h"
@@ -62,6 +63,8 @@ void TfM::BuildTaskPane() {
   FTaskPane = new TTaskPane(this);
   FSearchPage = new TSearchPage(FCfg, FTaskPane);
   FTaskPane->AddPage(FSearchPage, qlx::LangText(u"strSearch", QStringLiteral("Search")));
+  FTagsPage = new TTagsPage(FTaskPane);
+  FTaskPane->AddPage(FTagsPage, qlx::LangText(u"strTags", QStringLiteral("Tags")));
   FBookmarksPage = new TBookmarksPage(FTaskPane);
   FTaskPane->AddPage(FBookmarksPage, qlx::LangText(u"strBookmarks", QStringLiteral("Bookmarks")));
   FFiltersPage = new TFiltersPage(FTaskPane);

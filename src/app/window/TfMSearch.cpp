@@ -18,6 +18,8 @@
 #include "search/PageFind.h"
 #include "search/widget/THitMarks.h"
 #include "search/widget/TSearchPage.h"
+#include "search/widget/TTagsPage.h"
+#include "common/ItemTags.h"
 #include "search/widget/TfrmApplyTags.h"
 #include "store/Schema.h"
 #include "store/Tdm.h"
@@ -42,6 +44,7 @@ void TfM::BindSearchCommands() {
   FHitMarks = new THitMarks(FEditor);
   FSearchPage->SetHost(SearchHost());
   BindFilters();
+  BindTags();
   FActions->Bind(u"EditGlobalSearch", [this] { GlobalSearch(); });
   // Hit marks belong to the page as it was found; editing it drops them.
   connect(FEditor, &TPageEditor::PageModified, FSearchPage, &TSearchPage::ClearHitMarks);
@@ -88,7 +91,10 @@ TSearchHost TfM::SearchHost() {
     FDm.SetItemTags(ANoteID, AItemID, tags);
     return true;
   };
-  host.TagAdded = [this](const QString& ATag) { FDm.AddToTagList(ATag); };
+  host.TagAdded = [this](const QString& ATag) {
+    FDm.AddToTagList(ATag);
+    FTagsPage->Refill();
+  };
   host.ChooseTags = [this] { return TfrmApplyTags::SelectTags(FDm, this); };
   host.ToggleTaskPane = [this] { FTaskPane->setVisible(FTaskPane->isHidden()); };
   host.ItemIcon = [](int AIcon) { return qlx::TIconList::Program().Icon(AIcon); };
@@ -127,6 +133,46 @@ void TfM::BindFilters() {
     if (AFilter == TItemFilter::WithTags) FActions->Action(u"TreeTags")->trigger();
   });
   FFiltersPage->SetFilterIndex(FCfg.Read(keys::ui::TaskFilterIndex));
+}
+
+// --- Tags ---------------------------------------------------------------------------
+
+void TfM::BindTags() {
+  FTagsPage->ResultList()->SetIconProvider([this](int AStoredIcon) {
+    return qlx::TIconList::Program().Icon(qlx::IconFromStored(AStoredIcon, FDm.BuiltInIconCount));
+  });
+  FTagsPage->SetSources(
+      [this](const QString& AFilter) { return FileIsOpen() ? FDm.GetTagList(AFilter) : QStringList(); },
+      [this](const QStringList& ATags) {
+        return FileIsOpen() ? FDm.GetItemsWithTags(ATags) : std::vector<TItemRecord>();
+      });
+  connect(FTagsPage->ResultList(), &TItemResultList::ItemChosen, this,
+          [this](int ANoteID, int AItemID) { JumpToItem(ANoteID, AItemID); });
+  connect(FTagsPage->ResultList(), &TItemResultList::ItemDoubleClicked, this, [this](int ANoteID, int AItemID) {
+    if (JumpToItem(ANoteID, AItemID)) TagsCommand();
+  });
+  FActions->Bind(u"TreeTags", [this] { TagsCommand(); });
+}
+
+void TfM::TagsCommand() {
+  TItemTreeView* tree = ActiveTree();
+  const TNoteView* note = ActiveNote();
+  const QModelIndex focused = FocusedNode();
+  if (!tree || !note || !focused.isValid()) return;
+  const QModelIndexList selected = tree->SelectedNodes();
+  if (selected.isEmpty()) return;
+  QStringList tags = FDm.GetItemTagList(note->Note.ID, note->Model->Info(focused).ID);
+  if (FEditor->hasFocus()) {
+    const QString chosen = qlx::SelectionAsOneLine(FEditor->textCursor().selectedText()).trimmed();
+    if (!chosen.isEmpty() && !qlx::ContainsTag(tags, chosen)) tags << chosen;
+  }
+  if (!TfrmApplyTags::ApplyTags(FDm, tags, this) || !FDm.SetModifyMode()) return;
+  // Every selected item gets the focused item's edited list, all or none.
+  FDm.RunInTransaction([&] {
+    FDm.AddToTagList(tags);
+    for (const QModelIndex& node : selected) FDm.SetItemTags(note->Note.ID, note->Model->Info(node).ID, tags);
+  });
+  FTagsPage->Refill();
 }
 
 // Edit -> Global Search: the Search page with the editor's selection as the

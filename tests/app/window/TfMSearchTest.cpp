@@ -15,6 +15,11 @@
 #include "search/widget/TFiltersPage.h"
 #include "search/widget/TItemResultList.h"
 #include "search/widget/TSearchPage.h"
+#include "search/widget/TTagsPage.h"
+#include "search/widget/TfrmApplyTags.h"
+#include "tree/TItemTreeView.h"
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include "tree/TItemTreeModel.h"
 #include "search/widget/TSearchResultModel.h"
 #include "support/QtPrinters.h"
@@ -96,6 +101,44 @@ TEST_F(TfMSearchTest, FiltersPageListsTheItemsAndJumpsToTheChosenOne) {
   EXPECT_EQ(Window().ActiveNote()->Model->Info(Window().FocusedNode()).ID, b1);
   Window().NoteFileClose(true);
   EXPECT_EQ(filters.ResultList()->count(), 0);
+}
+
+TEST_F(TfMSearchTest, TagsCommandGivesEverySelectedItemTheEditedListAndTheTagsPageFindsThem) {
+  const QString file = MakeTwoNoteFile(QStringLiteral("tags.qlx"));
+  dm->OpenFile(file, QString());
+  dm->SetItemTags(alpha, a1, {QStringLiteral("home"), QStringLiteral("old")});
+  dm->SetItemTags(alpha, a2, {QStringLiteral("work")});
+  dm->CloseFile();
+  Window().NoteFileOpen(file, QString(), alpha, a1);
+  TTagsPage& page = *Window().TagsPage();
+  const auto chooseTags = [&](const QStringList& ATags) {
+    for (int row = 0; row < page.TagList()->count(); ++row)
+      page.TagList()->item(row)->setSelected(ATags.contains(page.TagList()->item(row)->text()));
+    return page.ResultList()->count();
+  };
+  EXPECT_EQ(page.TagList()->count(), 3);
+  EXPECT_EQ(chooseTags({QStringLiteral("home")}), 1);
+  EXPECT_EQ(chooseTags({QStringLiteral("home"), QStringLiteral("work")}), 0);  // nobody carries both yet
+
+  // A1 focused, its sibling A2 selected too; the focused item's list edited.
+  TItemTreeView& tree = *Window().ActiveTree();
+  const TItemTreeModel& model = *Window().ActiveNote()->Model;
+  for (int item : {a1, a2})
+    tree.selectionModel()->select(model.IndexOfID(item), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  OnDialog<TfrmApplyTags>([](TfrmApplyTags& ADialog) { ADialog.TagBox()->setPlainText(QStringLiteral("home, work")); });
+  Window().Actions()->Action(u"TreeTags")->trigger();
+  // The box's tags, then the entries still checked ("old", from A1's list).
+  for (int item : {a1, a2})
+    EXPECT_EQ(Window().Store().GetItemTagList(alpha, item),
+              (QStringList{QStringLiteral("home"), QStringLiteral("work"), QStringLiteral("old")}));
+  EXPECT_TRUE(Window().Store().GetItemTagList(alpha, a1a).isEmpty());
+
+  // The page was filled again; both tags now find both items.
+  page.FilterBox()->setText(QStringLiteral("o"));
+  ASSERT_EQ(page.TagList()->count(), 3);  // home, old, work
+  EXPECT_EQ(chooseTags({QStringLiteral("home"), QStringLiteral("work")}), 2);
+  page.FilterBox()->setText(QStringLiteral("WO"));
+  EXPECT_EQ(page.TagList()->count(), 1);
 }
 
 }  // namespace
