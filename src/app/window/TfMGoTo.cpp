@@ -5,7 +5,9 @@
 #include "attachments/widget/TAttachPane.h"
 #include "config/TGlobalCfg.h"
 #include "search/widget/TfrmAllItems.h"
+#include "config/TQLXSetting.h"
 #include "store/Tdm.h"
+#include "tree/TIconList.h"
 
 void TfM::BindGoToCommands() {
   FActions->Bind(u"ViewGoToAnything", [this] { GoToAnything(); });
@@ -17,6 +19,7 @@ void TfM::GoToAnything() {
   for (const TNoteRecord& note : FDm.GetNoteRecords(false, false, false)) visible << note.ID;
   TfrmAllItems window(OpenFileName(), FOpenPassword, visible, FDm.BuiltInIconCount, this);
   window.ApplyBounds(FCfg);
+  if (FSetting.AtIcon) window.SetIconProvider([](int AIcon) { return qlx::TIconList::Program().Icon(AIcon); });
   if (window.exec() != QDialog::Accepted || !window.Chosen()) return;
   const TItemData target = *window.Chosen();
   if (!JumpToItem(target.TabID, target.ID)) return;

@@ -30,6 +30,8 @@ QVariant TAllItemsModel::data(const QModelIndex& AIndex, int ARole) const {
   const TItemData& entry = FEntries[size_t(AIndex.row())];
   if (ARole == Qt::DisplayRole) return AIndex.column() == 0 ? entry.Caption() : ResultTypeText(entry.ResultType);
   if (ARole == PiecesRole && AIndex.column() == 0) return QVariant::fromValue(entry.StrList);
+  if (ARole == Qt::DecorationRole && AIndex.column() == 0 && FIconProvider && entry.ImageIndex >= 0)
+    return FIconProvider(entry.ImageIndex);
   return {};
 }
 

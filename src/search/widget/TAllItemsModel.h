@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QIcon>
+#include <functional>
 #include <vector>
 
 #include "search/TItemData.h"
@@ -14,6 +16,8 @@ class TAllItemsModel : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
 
   void SetEntries(std::vector<TItemData> AEntries);
+  // Icons by the in-program icon number; none when not set.
+  void SetIconProvider(std::function<QIcon(int)> AProvider) { FIconProvider = std::move(AProvider); }
   const std::vector<TItemData>& Entries() const { return FEntries; }
   // Caption column without case, type column tab-item-attachment; stable.
   void SortBy(int AColumn, Qt::SortOrder AOrder);
@@ -24,6 +28,7 @@ class TAllItemsModel : public QAbstractTableModel {
   QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override;
 
  private:
+  std::function<QIcon(int)> FIconProvider;
   std::vector<TItemData> FEntries;
 };
 

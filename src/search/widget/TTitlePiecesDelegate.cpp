@@ -15,7 +15,8 @@ void TTitlePiecesDelegate::paint(QPainter* APainter, const QStyleOptionViewItem&
   style->drawControl(QStyle::CE_ItemViewItem, &option, APainter, option.widget);
 
   const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
-  QRect room = option.rect.adjusted(margin, 1, -margin, -1);
+  // The text starts after the icon the style drew.
+  QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, option.widget).adjusted(margin, 1, -margin, -1);
   const bool selected = (option.state & QStyle::State_Selected) && (option.state & QStyle::State_HasFocus);
   const QColor normal = option.palette.color(selected ? QPalette::HighlightedText : QPalette::WindowText);
   APainter->save();

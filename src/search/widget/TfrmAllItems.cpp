@@ -212,3 +212,8 @@ bool TfrmAllItems::eventFilter(QObject* AWatched, QEvent* AEvent) {
   }
   return QDialog::eventFilter(AWatched, AEvent);
 }
+
+void TfrmAllItems::SetIconProvider(std::function<QIcon(int)> AProvider) {
+  FModel->SetIconProvider(std::move(AProvider));
+  FList->viewport()->update();
+}

@@ -32,6 +32,9 @@ class TfrmAllItems : public QDialog {
   // Height); keys that are missing leave the default. Never written back.
   void ApplyBounds(const qlx::IniFile& ASettings);
 
+  // Shows the entries' icons (none without a provider).
+  void SetIconProvider(std::function<QIcon(int)> AProvider);
+
   // The chosen entry after OK, when one was focused.
   std::optional<TItemData> Chosen() const { return FChosen; }
 
