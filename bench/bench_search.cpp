@@ -283,8 +283,9 @@ ThreadRun RunThread(const QString& text, const TFindOptions& options) {
     work();
     run.longestSlotMs = std::max(run.longestSlotMs, ThreadCpuMs() - before);
   };
-  QObject::connect(&thread, &TSearchThread::LinesFound, [&](const TSearchResults& batch) {
+  QObject::connect(&thread, &TSearchThread::LinesFound, [&] {
     timedSlot([&] {
+      const TSearchResults batch = thread.TakeLines();
       itemLines.insert(itemLines.end(), batch.ItemLines.begin(), batch.ItemLines.end());
       hitLines.insert(hitLines.end(), batch.HitLines.begin(), batch.HitLines.end());
     });

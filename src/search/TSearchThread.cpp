@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -55,10 +56,24 @@ void TSearchThread::run() {
 
 void TSearchThread::Report(bool AFinal) {
   if (FSearcher.FinishedItemLines() > FReportedItemLines) {
-    emit LinesFound(FSearcher.FinishedLinesFrom(FReportedItemLines));
+    TSearchResults lines = FSearcher.FinishedLinesFrom(FReportedItemLines);
     FReportedItemLines = FSearcher.FinishedItemLines();
+    {
+      std::lock_guard lock(FLinesMutex);
+      auto moveInto = [](auto& ATo, auto& AFrom) {
+        ATo.insert(ATo.end(), std::make_move_iterator(AFrom.begin()), std::make_move_iterator(AFrom.end()));
+      };
+      moveInto(FPendingLines.ItemLines, lines.ItemLines);
+      moveInto(FPendingLines.HitLines, lines.HitLines);
+    }
+    emit LinesFound();
   }
   emit StatusChanged(FSearcher.StatusText(AFinal));
+}
+
+TSearchResults TSearchThread::TakeLines() {
+  std::lock_guard lock(FLinesMutex);
+  return std::exchange(FPendingLines, {});
 }
 
 QByteArray TSearchThread::AskOnOwnerThread(const TNotesSearcher::TItemPasswordRequest& ARequest) {

@@ -2,6 +2,7 @@
 
 #include <QThread>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "search/TNotesSearcher.h"
@@ -27,6 +28,11 @@ class TSearchThread : public QThread {
   // Shown on the owner's thread; an empty answer means Cancel.
   void SetItemPasswordPrompt(TNotesSearcher::TAskItemPassword APrompt) { FPrompt = std::move(APrompt); }
   void Stop() { FSearcher.RequestStop(); }
+  // Item lines finished since the last call, with their hit lines, in the
+  // order of the run; together they make the run's whole result. The lines
+  // are handed over under a lock of this class, not through a queued
+  // signal's copy, so the hand-over is visible to race checkers.
+  TSearchResults TakeLines();
   // Least time between two progress reports; the last report of a run
   // always comes.
   int ReportIntervalMs = 50;
@@ -35,9 +41,8 @@ class TSearchThread : public QThread {
   // The running status, at most once per ReportIntervalMs, and the final
   // status when the run ends.
   void StatusChanged(const QString& AText);
-  // Item lines finished since the last report, with their hit lines, in the
-  // order of the run; together the batches make the run's whole result.
-  void LinesFound(const TSearchResults& ABatch);
+  // New lines wait in TakeLines().
+  void LinesFound();
 
  protected:
   void run() override;
@@ -47,6 +52,8 @@ class TSearchThread : public QThread {
   void Report(bool AFinal);
 
   int FReportedItemLines = 0;
+  std::mutex FLinesMutex;
+  TSearchResults FPendingLines;  // found, not yet taken
 
   TNotesSearcher FSearcher;
   TNotesSearcher::TAskItemPassword FPrompt;

@@ -262,7 +262,10 @@ bool TSearchPage::StartSearch(int AScope) {
   if (FHost.FilePassword) searcher.FilePassword = FHost.FilePassword();
   if (FHost.AskItemPassword) thread->SetItemPasswordPrompt(FHost.AskItemPassword);
   connect(thread.get(), &TSearchThread::StatusChanged, FStatus, &QLabel::setText);
-  connect(thread.get(), &TSearchThread::LinesFound, FModel, &TSearchResultModel::AppendBatch);
+  // The thread object is the context: lines still queued when it goes are
+  // dropped with it.
+  TSearchThread* run = thread.get();
+  connect(run, &TSearchThread::LinesFound, run, [this, run] { FModel->AppendBatch(run->TakeLines()); });
   connect(thread.get(), &QThread::finished, this, &TSearchPage::RunEnded);
   FThread = std::move(thread);
   SetRunning(true);
@@ -277,7 +280,7 @@ void TSearchPage::StopSearch() {
   FThread->wait();
   // The lines and the status the thread sent before it ended are still
   // queued; they belong to this run and are shown now.
-  QCoreApplication::sendPostedEvents(FModel);
+  QCoreApplication::sendPostedEvents(FThread.get());
   QCoreApplication::sendPostedEvents(FStatus);
   QCoreApplication::sendPostedEvents(this);
 }
