@@ -5,6 +5,7 @@
 #include "engine/VelDatabase.h"
 #include "engine/VelQuery.h"
 #include "engine/VelSession.h"
+#include "search/SideConnection.h"
 #include "store/Schema.h"
 
 namespace {
@@ -32,14 +33,7 @@ void TGoToQuery::Open() {
   FSession = std::make_unique<TVelSession>();
   FDatabase = std::make_unique<TVelDatabase>();
   FDatabase->SetSessionName(FSession->SessionName());
-  FDatabase->SetDatabaseName(kDatabaseName);
-  FDatabase->SetDatabaseFileName(FFileName);
-  FDatabase->SetPassword(FPassword);
-  FDatabase->SetReadOnly(true);
-  FDatabase->SetMultiUser(false);
-  FDatabase->SetMaxConnections(2);
-  FDatabase->SetSilentMode(true);
-  FDatabase->Open();
+  SideConnection::Open(*FDatabase, kDatabaseName, FFileName, FPassword);
   FHasAttach = FDatabase->TableExists(Schema::kAttachTable);
   for (int noteID : FNoteIDs)
     if (FDatabase->TableExists(Schema::ItemTableName(noteID))) FNotesWithTable << noteID;
@@ -47,13 +41,7 @@ void TGoToQuery::Open() {
 
 void TGoToQuery::ForEachRow(const QString& ASql, const std::function<bool()>& AStopped,
                             const std::function<void(TVelQuery&)>& ARow) {
-  TVelQuery query;
-  query.SetSessionName(FSession->SessionName());
-  query.SetDatabaseName(kDatabaseName);
-  query.SQL() << ASql;
-  query.Open();
-  for (; !query.Eof() && !(AStopped && AStopped()); query.Next()) ARow(query);
-  query.Close();
+  SideConnection::ForEachRow(FSession->SessionName(), kDatabaseName, ASql, ARow, AStopped);
 }
 
 std::vector<TItemData> TGoToQuery::Run(const TGoToRequest& ARequest, const std::function<bool()>& AStopped) {

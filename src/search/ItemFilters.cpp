@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "common/DateText.h"
 #include "common/SqlText.h"
 #include "config/LanguageFile.h"
+#include "search/SearchDateFilter.h"
 #include "store/StoreRecords.h"
 
 namespace {
@@ -27,24 +27,11 @@ constexpr std::array<TFilterText, kItemFilterCount> kFilters{{
     {u"strFilterCreatedToday", u"Created today"},
 }};
 
-QString Quoted(const QDateTime& AWhen) {
-  QString text = qlx::DateTimeToSqlText(AWhen);
-  text.replace(u'\'', QStringLiteral("''"));
-  return u'\'' + text + u'\'';
-}
-
 }  // namespace
 
 QString ItemFilterCaption(TItemFilter AFilter) {
   const TFilterText& text = kFilters.at(size_t(AFilter));
   return qlx::LangText(text.Key, QString::fromUtf16(text.English));
-}
-
-QDateTime StartOfToday(const QDateTime& ANow) { return ANow.date().startOfDay(); }
-
-QDateTime StartOfWeek(const QDateTime& ANow) {
-  const QDate today = ANow.date();
-  return today.addDays(1 - today.dayOfWeek()).startOfDay();  // dayOfWeek: Monday is 1
 }
 
 QString ItemFilterSql(TItemFilter AFilter, const QDateTime& ANow, bool AHasAttachTable) {
@@ -67,13 +54,13 @@ QString ItemFilterSql(TItemFilter AFilter, const QDateTime& ANow, bool AHasAttac
       // Tags cleared in the tag dialog are stored as an empty text.
       return QStringLiteral("select * from Table#T where tags is not null and tags <> ''");
     case TItemFilter::ModifiedThisWeek:
-      return QStringLiteral("select * from Table#T where MDate >= ") + Quoted(StartOfWeek(ANow));
+      return QStringLiteral("select * from Table#T where MDate >= ") + SqlDateTimeLiteral(StartOfWeek(ANow));
     case TItemFilter::CreatedThisWeek:
-      return QStringLiteral("select * from Table#T where CDate >= ") + Quoted(StartOfWeek(ANow));
+      return QStringLiteral("select * from Table#T where CDate >= ") + SqlDateTimeLiteral(StartOfWeek(ANow));
     case TItemFilter::ModifiedToday:
-      return QStringLiteral("select * from Table#T where MDate >= ") + Quoted(StartOfToday(ANow));
+      return QStringLiteral("select * from Table#T where MDate >= ") + SqlDateTimeLiteral(StartOfToday(ANow));
     case TItemFilter::CreatedToday:
-      return QStringLiteral("select * from Table#T where CDate >= ") + Quoted(StartOfToday(ANow));
+      return QStringLiteral("select * from Table#T where CDate >= ") + SqlDateTimeLiteral(StartOfToday(ANow));
   }
   return QString();
 }

@@ -28,10 +28,6 @@ QString ItemFilterCaption(TItemFilter AFilter);
 // filter cannot apply (attachments in a file without an attachment table).
 QString ItemFilterSql(TItemFilter AFilter, const QDateTime& ANow, bool AHasAttachTable);
 
-// Midnight of ANow's day, and midnight of the Monday of ANow's week.
-QDateTime StartOfToday(const QDateTime& ANow);
-QDateTime StartOfWeek(const QDateTime& ANow);
-
 // How the result lists of the Filters and Tags pages are sorted.
 enum class TItemSortKey { Title, Created, Modified };
 // Titles compare without case (the stored escapes undone), dates as dates;

@@ -15,6 +15,7 @@
 #include "protection/ItemCipher.h"
 #include "search/SearchDateFilter.h"
 #include "search/SearchLines.h"
+#include "search/SideConnection.h"
 #include "store/Schema.h"
 #include "store/StoreSql.h"
 #include "store/Tdm.h"
@@ -29,16 +30,10 @@ const QString kDatabaseName = QStringLiteral("db2");
 // this size, so a note of big pages is not held in memory all at once.
 constexpr qsizetype kBatchPageBytes = 8 * 1024 * 1024;
 
-// Runs ASql on the search's own connection and hands every row to ARow; the
-// statement is closed before this returns.
-void ForEachRow(const QString& ASession, const QString& ASql, const std::function<void(TVelQuery&)>& ARow) {
-  TVelQuery query;
-  query.SetSessionName(ASession);
-  query.SetDatabaseName(kDatabaseName);
-  query.SQL() << ASql;
-  query.Open();
-  for (; !query.Eof(); query.Next()) ARow(query);
-  query.Close();
+// Runs ASql on the search's own connection; see SideConnection::ForEachRow.
+void ForEachRow(const QString& ASession, const QString& ASql, const std::function<void(TVelQuery&)>& ARow,
+                const std::function<bool()>& AStopped = {}) {
+  SideConnection::ForEachRow(ASession, kDatabaseName, ASql, ARow, AStopped);
 }
 
 QString SkipReason(const EDatabaseError& AError) {
@@ -101,7 +96,7 @@ void TNotesSearcher::SearchFile(int AFileIndex) {
   // A failure after the file opened leaves it searched in part; say so.
   QString partly;
   try {
-    OpenConnection(database, file.FileName);
+    SideConnection::Open(database, kDatabaseName, file.FileName, FilePassword);
     if (!database.TableExists(Schema::kNoteTable) || !database.TableExists(Schema::kHeadTable)) {
       FSkipped.push_back({file.FileName, QStringLiteral("not a notes file")});
       return;
@@ -128,16 +123,6 @@ void TNotesSearcher::SearchFile(int AFileIndex) {
   }
 }
 
-void TNotesSearcher::OpenConnection(TVelDatabase& ADatabase, const QString& AFileName) {
-  ADatabase.SetDatabaseName(kDatabaseName);
-  ADatabase.SetDatabaseFileName(AFileName);
-  ADatabase.SetPassword(FilePassword);
-  ADatabase.SetReadOnly(true);
-  ADatabase.SetMultiUser(false);
-  ADatabase.SetMaxConnections(2);
-  ADatabase.SetSilentMode(true);
-  ADatabase.Open();
-}
 
 void TNotesSearcher::SearchNote(TFileState& AFile, int ANoteID) {
   int lastID = 0;
@@ -173,25 +158,22 @@ TNotesSearcher::TItemBatch TNotesSearcher::ReadItemBatch(TFileState& AFile, int 
   sql += QStringLiteral(" order by ID limit %1").arg(qMax(1, RowBatch));
   TItemBatch batch;
   qsizetype pageBytes = 0;
-  TVelQuery query;
-  query.SetSessionName(AFile.Session);
-  query.SetDatabaseName(kDatabaseName);
-  query.SQL() << sql;
-  query.Open();
-  for (; !query.Eof() && pageBytes < kBatchPageBytes; query.Next()) {
-    TItemRow row;
-    row.ID = query.Fields(0).AsInteger();
-    row.Title = qlx::UnescapeText(query.Fields(1).AsString());
-    row.Icon = qlx::IconFromStored(query.Fields(2).AsInteger(), BuiltInIconCount);
-    row.Tags = qlx::UnescapeText(query.Fields(3).AsString());
-    row.Encrypt = query.Fields(4).AsBoolean();
-    if (withPages) {
-      row.Page = query.Fields(5).AsBytes();
-      pageBytes += row.Page->size();
-    }
-    batch.Rows.push_back(std::move(row));
-  }
-  query.Close();
+  ForEachRow(
+      AFile.Session, sql,
+      [&](TVelQuery& q) {
+        TItemRow row;
+        row.ID = q.Fields(0).AsInteger();
+        row.Title = qlx::UnescapeText(q.Fields(1).AsString());
+        row.Icon = qlx::IconFromStored(q.Fields(2).AsInteger(), BuiltInIconCount);
+        row.Tags = qlx::UnescapeText(q.Fields(3).AsString());
+        row.Encrypt = q.Fields(4).AsBoolean();
+        if (withPages) {
+          row.Page = q.Fields(5).AsBytes();
+          pageBytes += row.Page->size();
+        }
+        batch.Rows.push_back(std::move(row));
+      },
+      [&] { return pageBytes >= kBatchPageBytes; });
   batch.Last = pageBytes < kBatchPageBytes && int(batch.Rows.size()) < qMax(1, RowBatch);
   return batch;
 }

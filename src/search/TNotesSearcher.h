@@ -98,7 +98,6 @@ class TNotesSearcher {
   };
 
   void SearchFile(int AFileIndex);
-  void OpenConnection(TVelDatabase& ADatabase, const QString& AFileName);
   void SearchNote(TFileState& AFile, int ANoteID);
   TItemBatch ReadItemBatch(TFileState& AFile, int ANoteID, int AAfterID);
   bool PagesWithRows() const;

@@ -1,25 +1,24 @@
 // The search in the main window: the task pane's Search page wired to the
 // open file, the tree and the editor, and "Global Search".
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include "app/window/PasswordDialogs.h"
-#include "attachments/widget/TAttachPane.h"
 #include "app/window/TMainActions.h"
 #include "app/window/TTaskPane.h"
 #include "app/window/TfM.h"
+#include "attachments/widget/TAttachPane.h"
+#include "common/IconNumbers.h"
+#include "common/ItemTags.h"
 #include "config/LanguageFile.h"
+#include "config/SettingKeys.h"
 #include "config/TGlobalCfg.h"
 #include "editor/widget/TPageEditor.h"
-#include "common/IconNumbers.h"
-#include "config/SettingKeys.h"
-#include "search/widget/TFiltersPage.h"
-#include "search/widget/TItemResultList.h"
 #include "search/PageFind.h"
+#include "search/widget/TFiltersPage.h"
 #include "search/widget/THitMarks.h"
+#include "search/widget/TItemResultList.h"
 #include "search/widget/TSearchPage.h"
 #include "search/widget/TTagsPage.h"
-#include "common/ItemTags.h"
 #include "search/widget/TfrmApplyTags.h"
 #include "store/Schema.h"
 #include "store/Tdm.h"
@@ -36,6 +35,13 @@ namespace {
 void AppendSubtreeIDs(const TItemTreeModel& AModel, const QModelIndex& ANode, QString& AList) {
   for (int row = 0; row < AModel.rowCount(ANode); ++row) AppendSubtreeIDs(AModel, AModel.index(row, 0, ANode), AList);
   AList += QString::number(AModel.Info(ANode).ID) + u',';
+}
+
+// Icons of items by their stored icon number.
+std::function<QIcon(int)> StoredIconProvider(const Tdm& ADm) {
+  return [&ADm](int AStoredIcon) {
+    return qlx::TIconList::Program().Icon(qlx::IconFromStored(AStoredIcon, ADm.BuiltInIconCount));
+  };
 }
 
 }  // namespace
@@ -117,9 +123,7 @@ QByteArray TfM::AskSearchItemPassword(const TNotesSearcher::TItemPasswordRequest
 // --- Filters page ------------------------------------------------------------------
 
 void TfM::BindFilters() {
-  FFiltersPage->ResultList()->SetIconProvider([this](int AStoredIcon) {
-    return qlx::TIconList::Program().Icon(qlx::IconFromStored(AStoredIcon, FDm.BuiltInIconCount));
-  });
+  FFiltersPage->ResultList()->SetIconProvider(StoredIconProvider(FDm));
   FFiltersPage->SetRunFilter([this](TItemFilter AFilter) {
     if (!FileIsOpen()) return std::vector<TItemRecord>();
     const QString sql = ItemFilterSql(AFilter, QDateTime::currentDateTime(), FDm.TableExists(Schema::kAttachTable));
@@ -138,9 +142,7 @@ void TfM::BindFilters() {
 // --- Tags ---------------------------------------------------------------------------
 
 void TfM::BindTags() {
-  FTagsPage->ResultList()->SetIconProvider([this](int AStoredIcon) {
-    return qlx::TIconList::Program().Icon(qlx::IconFromStored(AStoredIcon, FDm.BuiltInIconCount));
-  });
+  FTagsPage->ResultList()->SetIconProvider(StoredIconProvider(FDm));
   FTagsPage->SetSources(
       [this](const QString& AFilter) { return FileIsOpen() ? FDm.GetTagList(AFilter) : QStringList(); },
       [this](const QStringList& ATags) {

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 
+#include "config/IniFile.h"
 #include "search/PageFind.h"
 
 namespace qlx {
@@ -16,6 +17,12 @@ void SetRecentTexts(QComboBox& ABox, const QStringList& ATexts) {
   if (!ATexts.isEmpty()) ABox.addItems(ATexts + QStringList{ClearListEntry()});
   ABox.setCurrentIndex(-1);
   ABox.setEditText(edited);
+}
+
+QStringList ReadRecentTexts(const IniFile& ASettings, const TListKey& AKey) {
+  QStringList texts = ASettings.Read(AKey);
+  texts.removeAll(QString());
+  return texts.mid(0, kMaxRecentFindTexts);
 }
 
 QStringList RecentTextsOf(const QComboBox& ABox) {

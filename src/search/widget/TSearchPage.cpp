@@ -180,10 +180,7 @@ void TSearchPage::WriteSettings() {
 QStringList TSearchPage::RecentTexts() const { return qlx::RecentTextsOf(*FSearchBox); }
 
 void TSearchPage::ReadRecentTexts() {
-  QStringList recent = FSettings.Read(keys::Find::History);
-  recent.removeAll(QString());
-  while (recent.size() > kMaxRecentTexts) recent.removeLast();
-  qlx::SetRecentTexts(*FSearchBox, recent);
+  qlx::SetRecentTexts(*FSearchBox, qlx::ReadRecentTexts(FSettings, keys::Find::History));
 }
 
 void TSearchPage::SetDefaultAction(int AAction) {

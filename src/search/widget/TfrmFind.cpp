@@ -133,13 +133,8 @@ void TfrmFind::ReadOptions() {
 }
 
 void TfrmFind::ReadRecentLists() {
-  auto read = [this](const auto& AKey) {
-    QStringList texts = FSettings.Read(AKey);
-    texts.removeAll(QString());
-    return texts.mid(0, qlx::kMaxRecentFindTexts);
-  };
-  qlx::SetRecentTexts(*FFindBox, read(keys::Find::History));
-  qlx::SetRecentTexts(*FReplaceBox, read(keys::Replace::History));
+  qlx::SetRecentTexts(*FFindBox, qlx::ReadRecentTexts(FSettings, keys::Find::History));
+  qlx::SetRecentTexts(*FReplaceBox, qlx::ReadRecentTexts(FSettings, keys::Replace::History));
 }
 
 void TfrmFind::WriteSettings() {
